@@ -1,0 +1,159 @@
+#include "engine/runtime/Director.h"
+
+#include <cmath>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/backend/Backend.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/View.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+
+namespace engine {
+
+Director& Director::getInstance() {
+    static Director director;
+    return director;
+}
+
+void Director::setView(View* view) {
+    _view = view;
+    if (_view && _backend) {
+        const Size& frame = _view->getFrameSize();
+        _backend->openWindow(_view->getViewName(), static_cast<int>(frame.width),
+                             static_cast<int>(frame.height));
+    }
+}
+
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : Size(320, 480);
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    return _view ? _view->getVisibleOrigin() : Vec2::ZERO;
+}
+
+Size Director::getWinSize() const {
+    return _view ? _view->getDesignResolutionSize() : Size(320, 480);
+}
+
+void Director::switchTo(Scene* scene) {
+    _runningScene = scene;
+    EventDispatcher::getInstance().setRoot(scene);
+    if (scene) scene->onEnter();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || _runningScene) return;
+    switchTo(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (isInTransition()) finishTransition();
+    RefPtr<Scene> old = _runningScene;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        // Freed with the pool after this tick, not under the caller's feet.
+        old->retain();
+        old->autorelease();
+    }
+    switchTo(scene);
+}
+
+void Director::replaceSceneWithZoomFlip(Scene* scene, float seconds) {
+    if (!scene) return;
+    if (isInTransition()) finishTransition();
+    _outgoingScene = _runningScene;
+    if (_outgoingScene) _outgoingScene->onExit();
+    switchTo(scene);
+    _transitionTicks = std::max(1, secondsToTicks(seconds));
+    _transitionElapsed = 0;
+    EventDispatcher::getInstance().setEnabled(false);
+}
+
+void Director::finishTransition() {
+    _transitionTicks = 0;
+    _transitionElapsed = 0;
+    if (_outgoingScene) {
+        _outgoingScene->cleanup();
+        _outgoingScene->retain();
+        _outgoingScene->autorelease();
+        _outgoingScene = nullptr;
+    }
+    EventDispatcher::getInstance().setEnabled(true);
+}
+
+void Director::tick() {
+    ++_tickCount;
+    Scheduler::getInstance().update();
+    ActionManager::getInstance().update();
+    if (isInTransition() && ++_transitionElapsed >= _transitionTicks) finishTransition();
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::buildFrame() {
+    _renderList.clear();
+    const AffineTransform identity;
+    if (!isInTransition()) {
+        if (_runningScene) _runningScene->visit(_renderList, identity);
+        return;
+    }
+    // Zoom-and-flip about the vertical axis through the centre of the visible area: the old scene turns
+    // away in the first half, the new one turns in during the second.
+    const float f = static_cast<float>(_transitionElapsed) / static_cast<float>(_transitionTicks);
+    const bool firstHalf = f < 0.5f;
+    const float half = firstHalf ? f * 2.0f : (f - 0.5f) * 2.0f;
+    const float angle = firstHalf ? half * 1.5707964f : (1.0f - half) * 1.5707964f;
+    const float zoom = firstHalf ? 1.0f - 0.5f * half : 0.5f + 0.5f * half;
+    const Size visible = getVisibleSize();
+    const Vec2 origin = getVisibleOrigin();
+    const Vec2 centre(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f);
+    const float sx = std::max(0.0f, std::cos(angle)) * zoom;
+    const AffineTransform flip{sx, 0, 0, zoom, centre.x - sx * centre.x, centre.y - zoom * centre.y};
+    Scene* shown = firstHalf ? _outgoingScene.get() : _runningScene.get();
+    if (shown) shown->visit(_renderList, flip);
+}
+
+void Director::drawFrame() {
+    buildFrame();
+    if (!_backend || !_view) return;
+    _backend->present(_renderList, _view->getDesignToPixels());
+    if (_captures.empty()) return;
+    std::vector<Capture> captures;
+    captures.swap(_captures);
+    for (Capture& capture : captures) {
+        const std::string path = FileUtils::getInstance().getWritablePath() + capture.filename;
+        const bool ok = _backend->capturePng(path);
+        if (!ok) logError("screen capture to %s failed", path.c_str());
+        if (capture.done) capture.done(ok, path);
+    }
+}
+
+void Director::captureScreen(const std::function<void(bool, const std::string&)>& done,
+                             const std::string& filename) {
+    _captures.push_back({done, filename});
+}
+
+void Director::reset() {
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+    }
+    if (_outgoingScene) _outgoingScene->cleanup();
+    _runningScene = nullptr;
+    _outgoingScene = nullptr;
+    _transitionTicks = 0;
+    _transitionElapsed = 0;
+    _captures.clear();
+    _tickCount = 0;
+    _ending = false;
+    _animating = true;
+    EventDispatcher::getInstance().setEnabled(true);
+    EventDispatcher::getInstance().setRoot(nullptr);
+}
+
+}  // namespace engine

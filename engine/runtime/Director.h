@@ -1,0 +1,110 @@
+// The director: the running scene and its replacement, the view, the fixed tick and the frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/RenderList.h"
+
+namespace engine {
+
+class Backend;
+class Scene;
+class View;
+
+class Director {
+  public:
+    static Director& getInstance();
+
+    /** The platform backend (not owned). */
+    void setBackend(Backend* backend) { _backend = backend; }
+    Backend* getBackend() const { return _backend; }
+    /** Frame size a view gets when the application creates it without one (pixels). */
+    void setDefaultFrameSize(const Size& pixels) { _defaultFrameSize = pixels; }
+    const Size& getDefaultFrameSize() const { return _defaultFrameSize; }
+
+    /** Installs the view; opens the backend's window of the view's frame size, titled with its name. */
+    void setView(View* view);
+    View* getView() const { return _view.get(); }
+    /** The visible part of the design area (design units). */
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    /** The design resolution (design units). */
+    Size getWinSize() const;
+
+    void setContentScaleFactor(float factor) { _contentScaleFactor = factor; }
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+    /** Seconds between frames; the engine's step stays one tick of 1/60 s. */
+    void setAnimationInterval(double seconds) { _animationInterval = seconds; }
+    double getAnimationInterval() const { return _animationInterval; }
+    void setDisplayStats(bool display) { _displayStats = display; }
+    bool isDisplayStats() const { return _displayStats; }
+    /** While the animation is stopped the loop neither ticks nor draws. */
+    void startAnimation() { _animating = true; }
+    void stopAnimation() { _animating = false; }
+    bool isAnimating() const { return _animating; }
+    /** Asks the main loop to finish. */
+    void end() { _ending = true; }
+    bool isEnding() const { return _ending; }
+
+    /** Runs the first scene. */
+    void runWithScene(Scene* scene);
+    /** Replaces the running scene at once; the old one is freed after the current tick. */
+    void replaceScene(Scene* scene);
+    /** Replaces the running scene with a zoom-and-flip about the vertical axis lasting `seconds`; neither
+        scene hears input meanwhile, and the old scene is freed when it ends. */
+    void replaceSceneWithZoomFlip(Scene* scene, float seconds);
+    /** The newest scene (the incoming one during a transition). */
+    Scene* getRunningScene() const { return _runningScene.get(); }
+    bool isInTransition() const { return _transitionTicks > 0; }
+
+    /** One fixed step: timers, actions, transition progress, then the autorelease pool. */
+    void tick();
+    std::uint64_t getTickCount() const { return _tickCount; }
+
+    /** Builds the frame's triangle list of the running scene (and the transition). */
+    void buildFrame();
+    const RenderList& getRenderList() const { return _renderList; }
+    /** Builds the frame and hands it to the backend; then runs pending screen captures. */
+    void drawFrame();
+
+    /** Captures the next drawn frame to `filename` in the writable directory and calls `done(success,
+        path)` after that frame. */
+    void captureScreen(const std::function<void(bool, const std::string&)>& done,
+                       const std::string& filename);
+    bool hasPendingCapture() const { return !_captures.empty(); }
+
+    /** Forgets the scenes and counters (tests). */
+    void reset();
+
+  private:
+    struct Capture {
+        std::function<void(bool, const std::string&)> done;
+        std::string filename;
+    };
+    void finishTransition();
+    void switchTo(Scene* scene);
+
+    Backend* _backend = nullptr;
+    Size _defaultFrameSize{480, 720};
+    RefPtr<View> _view;
+    float _contentScaleFactor = 1.0f;
+    double _animationInterval = 1.0 / 60.0;
+    bool _displayStats = false;
+    bool _animating = true;
+    bool _ending = false;
+
+    RefPtr<Scene> _runningScene;
+    RefPtr<Scene> _outgoingScene;
+    int _transitionTicks = 0;
+    int _transitionElapsed = 0;
+
+    std::uint64_t _tickCount = 0;
+    RenderList _renderList;
+    std::vector<Capture> _captures;
+};
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/scene/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/Backend.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderList.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
+
+namespace engine {
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        unsigned char c = s[i];
+        char32_t cp = 0xFFFD;
+        std::size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 0x6 && i + 1 < n) {
+            cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            len = 2;
+        } else if ((c >> 4) == 0xE && i + 2 < n) {
+            cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+            len = 3;
+        } else if ((c >> 3) == 0x1E && i + 3 < n) {
+            cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
+                 (s[i + 3] & 0x3Fu);
+            len = 4;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
+                            const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    return createAutoreleased<Label>(text, fontFile, size, dimensions, h, v, false);
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
+                                   const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    return createAutoreleased<Label>(text, font, size, dimensions, h, v, true);
+}
+
+bool Label::init(const std::string& text, const std::string& font, float size, const Size& dimensions,
+                 TextHAlignment h, TextVAlignment v, bool systemFont) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    _text = text;
+    _fontName = font;
+    _fontSize = size;
+    _dimensions = dimensions;
+    _hAlignment = h;
+    _vAlignment = v;
+    _systemFont = systemFont;
+    layout();
+    return true;
+}
+
+std::size_t Label::getStringLength() const {
+    return decodeUtf8(_text).size();
+}
+
+void Label::setString(const std::string& text) {
+    if (text == _text) return;
+    _text = text;
+    layout();
+}
+
+void Label::enableBold() {
+    if (_bold) return;
+    _bold = true;
+    layout();
+}
+
+void Label::setFontSize(float size) {
+    _fontSize = size;
+    layout();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    _hAlignment = h;
+    _vAlignment = v;
+    layout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment h) {
+    setAlignment(h, _vAlignment);
+}
+
+void Label::setVerticalAlignment(TextVAlignment v) {
+    setAlignment(_hAlignment, v);
+}
+
+namespace {
+float layoutDensity() {
+    // The density at start: layouts are built once, so sizes must not change with a later resize.
+    const View* view = Director::getInstance().getView();
+    return view ? view->getScale() : 1.0f;
+}
+}  // namespace
+
+FontFace* Label::face() const {
+    Backend* backend = Director::getInstance().getBackend();
+    if (!backend) return nullptr;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * layoutDensity())));
+    FontProvider& fonts = backend->getFonts();
+    return _systemFont ? fonts.getSystemFace(_fontName, pixelSize, _bold)
+                       : fonts.getTtfFace(_fontName, pixelSize, _bold);
+}
+
+void Label::layout() {
+    _quads.clear();
+    _missingGlyphs = 0;
+    FontFace* f = face();
+    if (!f) {
+        setContentSize(_dimensions);
+        return;
+    }
+    const float density = layoutDensity();
+    struct Placed {
+        Glyph glyph;
+        float penX;
+    };
+    std::vector<std::vector<Placed>> lines(1);
+    std::vector<float> widths(1, 0.0f);
+    for (char32_t cp : decodeUtf8(_text)) {
+        if (cp == U'\n') {
+            lines.emplace_back();
+            widths.push_back(0.0f);
+            continue;
+        }
+        Glyph g;
+        if (!f->getGlyph(cp, g)) {
+            ++_missingGlyphs;
+            continue;
+        }
+        lines.back().push_back({g, widths.back()});
+        widths.back() += g.advance;
+    }
+    const float lineHeight = f->getLineHeight() / density;
+    const float maxWidth = *std::max_element(widths.begin(), widths.end()) / density;
+    const float textHeight = lineHeight * static_cast<float>(lines.size());
+    const bool fixed = _dimensions.width > 0.0f || _dimensions.height > 0.0f;
+    const Size box = fixed ? _dimensions : Size(std::ceil(maxWidth), textHeight);
+    setContentSize(box);
+
+    float top = box.height;
+    if (fixed) {
+        if (_vAlignment == TextVAlignment::CENTER) top = (box.height + textHeight) / 2.0f;
+        if (_vAlignment == TextVAlignment::BOTTOM) top = textHeight;
+    }
+    const float ascent = f->getAscent() / density;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float lineWidth = widths[i] / density;
+        float x = 0.0f;
+        if (_hAlignment == TextHAlignment::CENTER) x = (box.width - lineWidth) / 2.0f;
+        if (_hAlignment == TextHAlignment::RIGHT) x = box.width - lineWidth;
+        const float baseline = top - ascent - lineHeight * static_cast<float>(i);
+        for (const Placed& p : lines[i]) {
+            const Glyph& g = p.glyph;
+            if (g.width <= 0.0f || g.height <= 0.0f) continue;
+            const float x0 = x + (p.penX + g.left) / density;
+            const float y1 = baseline + g.top / density;
+            const float x1 = x0 + g.width / density;
+            const float y0 = y1 - g.height / density;
+            Quad q{g.texture, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, g.u0, g.v0, g.u1, g.v1};
+            _quads.push_back(q);
+        }
+    }
+}
+
+void Label::draw(RenderList& list, const AffineTransform& transform) {
+    const Color4B color = tint(_textColor, getColor(), getOpacity());
+    for (const Quad& q : _quads)
+        list.addQuad(q.texture, BlendMode::Alpha, q.corners, q.u0, q.v0, q.u1, q.v1, color, transform);
+}
+
+}  // namespace engine

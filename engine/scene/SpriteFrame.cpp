@@ -1,0 +1,149 @@
+#include "engine/scene/SpriteFrame.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect, float pixelsPerUnit) {
+    return createAutoreleased<SpriteFrame>(texture, pixelRect, pixelsPerUnit);
+}
+
+bool SpriteFrame::init(Texture* texture, const Rect& pixelRect, float pixelsPerUnit) {
+    _texture = texture;
+    _pixelRect = pixelRect;
+    _pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+    return true;
+}
+
+Size SpriteFrame::getContentSize() const {
+    return _pixelRect.size / _pixelsPerUnit;
+}
+
+void SpriteFrame::getUV(float& u0, float& v0, float& u1, float& v1) const {
+    if (!_texture || _texture->getPixelWidth() == 0 || _texture->getPixelHeight() == 0) {
+        u0 = v0 = 0.0f;
+        u1 = v1 = 1.0f;
+        return;
+    }
+    const float w = static_cast<float>(_texture->getPixelWidth());
+    const float h = static_cast<float>(_texture->getPixelHeight());
+    u0 = _pixelRect.origin.x / w;
+    v0 = _pixelRect.origin.y / h;
+    u1 = (_pixelRect.origin.x + _pixelRect.size.width) / w;
+    v1 = (_pixelRect.origin.y + _pixelRect.size.height) / h;
+}
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+namespace {
+double numberOf(plist_t node) {
+    if (!node) return 0.0;
+    switch (plist_get_node_type(node)) {
+        case PLIST_UINT: {
+            uint64_t v = 0;
+            plist_get_uint_val(node, &v);
+            return static_cast<double>(v);
+        }
+        case PLIST_REAL: {
+            double v = 0;
+            plist_get_real_val(node, &v);
+            return v;
+        }
+        case PLIST_STRING: {
+            char* s = nullptr;
+            plist_get_string_val(node, &s);
+            double v = s ? std::atof(s) : 0.0;
+            std::free(s);
+            return v;
+        }
+        default:
+            return 0.0;
+    }
+}
+}  // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath) {
+    if (_loadedSheets.count(plistAssetPath)) return true;
+    const std::string full = FileUtils::getInstance().fullPathForAsset(plistAssetPath);
+    std::string bytes;
+    if (!FileUtils::getInstance().readFile(full, bytes)) {
+        logError("sprite sheet %s is missing or unreadable", full.c_str());
+        return false;
+    }
+    plist_t root = nullptr;
+    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    if (!root || plist_get_node_type(root) != PLIST_DICT) {
+        logError("sprite sheet %s is not a property-list dictionary", full.c_str());
+        if (root) plist_free(root);
+        return false;
+    }
+    std::string textureName;
+    if (plist_t t = plist_dict_get_item(root, "texture"); t && plist_get_node_type(t) == PLIST_STRING) {
+        char* s = nullptr;
+        plist_get_string_val(t, &s);
+        if (s) textureName = s;
+        std::free(s);
+    }
+    const float ppu = static_cast<float>(numberOf(plist_dict_get_item(root, "pixelsPerUnit")));
+    plist_t frames = plist_dict_get_item(root, "frames");
+    if (textureName.empty() || !frames || plist_get_node_type(frames) != PLIST_DICT) {
+        logError("sprite sheet %s lacks its texture or frames", full.c_str());
+        plist_free(root);
+        return false;
+    }
+    const auto slash = plistAssetPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : plistAssetPath.substr(0, slash + 1);
+    Texture* texture = TextureCache::getInstance().addImage(dir + textureName);
+    if (!texture) {
+        plist_free(root);
+        return false;
+    }
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(frames, &it);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(frames, it, &key, &value);
+        if (!key) break;
+        if (value && plist_get_node_type(value) == PLIST_DICT) {
+            Rect rect(static_cast<float>(numberOf(plist_dict_get_item(value, "x"))),
+                      static_cast<float>(numberOf(plist_dict_get_item(value, "y"))),
+                      static_cast<float>(numberOf(plist_dict_get_item(value, "w"))),
+                      static_cast<float>(numberOf(plist_dict_get_item(value, "h"))));
+            addSpriteFrame(SpriteFrame::create(texture, rect, ppu), key);
+        }
+        std::free(key);
+    }
+    std::free(it);
+    plist_free(root);
+    _loadedSheets[plistAssetPath] = true;
+    return true;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = _frames.find(name);
+    if (it == _frames.end()) {
+        logError("sprite frame \"%s\" is not in any loaded sheet", name.c_str());
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame) _frames[name] = frame;
+}
+
+void SpriteFrameCache::reset() {
+    _frames.clear();
+    _loadedSheets.clear();
+}
+
+}  // namespace engine
