@@ -1,0 +1,299 @@
+// Paths, whole-file reads, crash-safe writes and property-list files.
+#include "engine/services/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* getNonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return (value != nullptr && value[0] != '\0') ? value : nullptr;
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    return path;
+}
+
+void makeDirectories(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) logError("cannot create folder %s: %s", path.c_str(), error.message().c_str());
+}
+
+std::string defaultWritablePath() {
+    // Relative XDG values are to be ignored, as the desktop convention says.
+    const char* xdg = getNonEmptyEnv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return withTrailingSlash(xdg) + "zantic/";
+    const char* home = getNonEmptyEnv("HOME");
+    if (home != nullptr) return withTrailingSlash(home) + ".local/share/zantic/";
+    return "zantic-data/";
+}
+
+std::string defaultAssetRoot() {
+    if (const char* fromEnv = getNonEmptyEnv("ZANTIC_ASSETS")) return fromEnv;
+#ifdef ZANTIC_ASSET_DIR
+    return ZANTIC_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    int error = 0;
+};
+
+ReadResult readWholeFile(const std::string& path, std::string& out) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        bool missing = error == ENOENT || error == ENOTDIR;
+        return {missing ? ReadStatus::Missing : ReadStatus::Unreadable, error};
+    }
+    char buffer[16384];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd);
+            out.clear();
+            return {ReadStatus::Unreadable, error};
+        }
+        out.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return {};
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here does not undo a write that already happened.
+void syncParentFolder(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string integerText(plist_t node) {
+    std::uint64_t raw = 0;
+    plist_get_uint_val(node, &raw);
+    // The library keeps negative integers in the same 64 bits.
+    return std::to_string(static_cast<std::int64_t>(raw));
+}
+
+std::string realText(plist_t node) {
+    double value = 0.0;
+    plist_get_real_val(node, &value);
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = path.empty() ? defaultWritablePath() : withTrailingSlash(path);
+    makeDirectories(_writablePath);
+}
+
+const std::string& FileUtils::getWritablePath() const {
+    if (_writablePath.empty()) {
+        _writablePath = defaultWritablePath();
+        makeDirectories(_writablePath);
+    }
+    return _writablePath;
+}
+
+void FileUtils::setAssetRoot(const std::string& path) {
+    _assetRoot = path.empty() ? defaultAssetRoot() : path;
+}
+
+const std::string& FileUtils::getAssetRoot() const {
+    if (_assetRoot.empty()) _assetRoot = defaultAssetRoot();
+    return _assetRoot;
+}
+
+std::string FileUtils::fullPathForAsset(const std::string& relative) const {
+    if (!relative.empty() && relative.front() == '/') return relative;
+    return withTrailingSlash(getAssetRoot()) + relative;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& out) const {
+    return readWholeFile(path, out).status == ReadStatus::Ok;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // Nothing was created, so there is nothing to clean up (the name may even be someone's folder).
+        logError("cannot write %s: cannot create %s: %s", path.c_str(), temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    const char* step = nullptr;
+    if (!writeAll(fd, bytes)) {
+        step = "write";
+    } else if (::fsync(fd) != 0) {
+        step = "fsync";
+    }
+    int error = errno;
+    if (::close(fd) != 0 && step == nullptr) {
+        step = "close";
+        error = errno;
+    }
+    if (step == nullptr && ::rename(temp.c_str(), path.c_str()) != 0) {
+        step = "rename";
+        error = errno;
+    }
+    if (step != nullptr) {
+        ::unlink(temp.c_str());
+        logError("cannot write %s: %s failed: %s", path.c_str(), step, std::strerror(error));
+        return false;
+    }
+    syncParentFolder(path);
+    return true;
+}
+
+bool FileUtils::readPlistFile(const std::string& path, plist_t* out) const {
+    *out = nullptr;
+    std::string bytes;
+    ReadResult read = readWholeFile(path, bytes);
+    if (read.status == ReadStatus::Missing) {
+        log("property list %s not found", path.c_str());
+        return false;
+    }
+    if (read.status == ReadStatus::Unreadable) {
+        logError("cannot read property list %s: %s", path.c_str(), std::strerror(read.error));
+        return false;
+    }
+    if (bytes.empty()) {
+        logError("property list %s is malformed: the file is empty", path.c_str());
+        return false;
+    }
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        logError("property list %s is malformed: too large", path.c_str());
+        return false;
+    }
+    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), out);
+    if (*out == nullptr) {
+        logError("property list %s is malformed", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::writePlistFile(plist_t root, const std::string& path) const {
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    if (xml == nullptr) {
+        logError("cannot write %s: the property list could not be encoded", path.c_str());
+        return false;
+    }
+    std::string bytes(xml, length);
+    plist_to_xml_free(xml);
+    return writeFileAtomically(path, bytes);
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
+    ValueMap map;
+    plist_t root = nullptr;
+    if (!readPlistFile(path, &root)) return map;
+    if (plist_get_node_type(root) != PLIST_DICT) {
+        logError("property list %s is malformed: its root is not a dictionary", path.c_str());
+        plist_free(root);
+        return map;
+    }
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(root, &iter);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(root, iter, &key, &value);
+        if (key == nullptr) break;
+        switch (plist_get_node_type(value)) {
+            case PLIST_STRING: {
+                char* text = nullptr;
+                plist_get_string_val(value, &text);
+                if (text != nullptr) map[key] = text;
+                std::free(text);
+                break;
+            }
+            case PLIST_UINT:
+                map[key] = integerText(value);
+                break;
+            case PLIST_REAL:
+                map[key] = realText(value);
+                break;
+            case PLIST_BOOLEAN: {
+                std::uint8_t flag = 0;
+                plist_get_bool_val(value, &flag);
+                map[key] = flag ? "true" : "false";
+                break;
+            }
+            default:
+                break;
+        }
+        std::free(key);
+    }
+    std::free(iter);
+    plist_free(root);
+    return map;
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
+    plist_t root = plist_new_dict();
+    for (const auto& [key, value] : map)
+        plist_dict_set_item(root, key.c_str(), plist_new_string(value.c_str()));
+    bool written = writePlistFile(root, path);
+    plist_free(root);
+    return written;
+}
+
+}  // namespace engine

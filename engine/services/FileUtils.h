@@ -1,0 +1,61 @@
+// Where files live (assets, the writable folder) and how they are read and written safely.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <plist/plist.h>
+
+namespace engine {
+
+/** A property-list dictionary flattened to strings. */
+using ValueMap = std::map<std::string, std::string>;
+
+class FileUtils {
+  public:
+    static FileUtils& getInstance();
+
+    /** Sets the folder for the player's files and creates it (mkdir -p); an empty path restores the
+        default. A folder that cannot be created is logged and still used. */
+    void setWritablePath(const std::string& path);
+    /** The writable folder, ending with '/'. Default: $XDG_DATA_HOME/zantic/ or
+        $HOME/.local/share/zantic/, created on first use. */
+    const std::string& getWritablePath() const;
+
+    /** Sets the folder the game's assets are read from; an empty path restores the default. */
+    void setAssetRoot(const std::string& path);
+    /** The asset folder. Default: $ZANTIC_ASSETS, else the folder the build was configured with. */
+    const std::string& getAssetRoot() const;
+    /** The asset root joined with an asset-relative path; an absolute path is returned unchanged. */
+    std::string fullPathForAsset(const std::string& relative) const;
+
+    /** Whether a regular file exists at `path`. */
+    bool isFileExist(const std::string& path) const;
+    /** Reads the whole file into `out`; false when it is missing or unreadable (nothing is logged). */
+    bool readFile(const std::string& path, std::string& out) const;
+    /** Replaces `path` with `bytes` through a synced temporary file and a rename, so the file is either
+        old or new, never torn. On failure the old file is untouched, the error logged, false returned. */
+    bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+
+    /** Parses an XML or binary property list into `*out` (caller frees with plist_free). On failure
+        `*out` is null and one line naming the file and the problem is logged. */
+    bool readPlistFile(const std::string& path, plist_t* out) const;
+    /** Writes `root` as an XML property list, atomically. */
+    bool writePlistFile(plist_t root, const std::string& path) const;
+
+    /** The top-level dictionary of a property list as strings: numbers and booleans become text,
+        other values are skipped. Empty (with one log line) when the file is missing, unreadable,
+        malformed or not a dictionary. */
+    ValueMap getValueMapFromFile(const std::string& path) const;
+    /** Writes the map as an XML property list of strings, atomically. */
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+
+  private:
+    FileUtils() = default;
+
+    // Resolved on first use so the environment is read as late as possible.
+    mutable std::string _writablePath;
+    mutable std::string _assetRoot;
+};
+
+}  // namespace engine

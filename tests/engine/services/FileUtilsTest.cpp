@@ -1,0 +1,251 @@
+// Paths, atomic writes and property-list reading of FileUtils.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+
+#include <plist/plist.h>
+
+#include "ServicesTestSupport.h"
+
+namespace engine::testing {
+namespace {
+
+using FileUtilsTest = ServicesTest;
+
+bool isFolder(const std::string& path) {
+    return std::filesystem::is_directory(path);
+}
+
+std::string tempNameFor(const std::string& path) {
+    return path + ".tmp-" + std::to_string(::getpid());
+}
+
+TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
+    FileUtils& files = FileUtils::getInstance();
+    files.setWritablePath(_folder + "deep/er");
+    EXPECT_EQ(files.getWritablePath(), _folder + "deep/er/");
+    EXPECT_TRUE(isFolder(_folder + "deep/er"));
+
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (_folder + "xdg").c_str());
+        files.setWritablePath("");
+        EXPECT_EQ(files.getWritablePath(), _folder + "xdg/zantic/");
+        EXPECT_TRUE(isFolder(_folder + "xdg/zantic"));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", (_folder + "home").c_str());
+        files.setWritablePath("");
+        EXPECT_EQ(files.getWritablePath(), _folder + "home/.local/share/zantic/");
+        EXPECT_TRUE(isFolder(_folder + "home/.local/share/zantic"));
+    }
+}
+
+TEST_F(FileUtilsTest, AssetPathsJoinTheRootOnce) {
+    FileUtils& files = FileUtils::getInstance();
+    {
+        ScopedEnv assets("ZANTIC_ASSETS", "/from/env");
+        files.setAssetRoot("");
+        EXPECT_EQ(files.getAssetRoot(), "/from/env");
+    }
+    files.setAssetRoot("/game/assets");
+    EXPECT_EQ(files.fullPathForAsset("sounds/tick2.mp3"), "/game/assets/sounds/tick2.mp3");
+    files.setAssetRoot("/game/assets/");
+    EXPECT_EQ(files.fullPathForAsset("sounds/tick2.mp3"), "/game/assets/sounds/tick2.mp3");
+    EXPECT_EQ(files.fullPathForAsset("/elsewhere/a.png"), "/elsewhere/a.png");
+    files.setAssetRoot("");
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesAndTellsFilesFromFolders) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string bytes("binary\0data\xff", 12);
+    writeText(pathOf("blob"), bytes);
+    std::string read = "stale";
+    EXPECT_TRUE(files.readFile(pathOf("blob"), read));
+    EXPECT_EQ(read, bytes);
+    EXPECT_TRUE(files.isFileExist(pathOf("blob")));
+
+    EXPECT_FALSE(files.isFileExist(_folder));
+    EXPECT_FALSE(files.isFileExist(pathOf("absent")));
+    EXPECT_FALSE(files.readFile(pathOf("absent"), read));
+    EXPECT_FALSE(files.readFile(_folder, read));
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string path = pathOf("save.dat");
+    ASSERT_TRUE(files.writeFileAtomically(path, "a much longer first version"));
+    ASSERT_TRUE(files.writeFileAtomically(path, "second"));
+    EXPECT_EQ(readText(path), "second");
+    EXPECT_EQ(listFolder(_folder), std::vector<std::string>{"save.dat"});
+    EXPECT_TRUE(getLogLines().empty());
+}
+
+struct FailedWriteCase {
+    const char* name;
+    // Prepares the folder and returns the path to write to.
+    std::function<std::string(const std::string& folder)> prepare;
+};
+
+TEST_F(FileUtilsTest, FailedWriteReturnsFalseLogsAndKeepsTheOldFile) {
+    const std::vector<FailedWriteCase> cases = {
+        {"missing folder", [](const std::string& folder) { return folder + "no/such/folder/file"; }},
+        {"target is a folder",
+         [](const std::string& folder) {
+             std::filesystem::create_directory(folder + "target");
+             return folder + "target";
+         }},
+        {"temporary name taken",
+         [](const std::string& folder) {
+             writeText(folder + "target", "old");
+             std::filesystem::create_directory(tempNameFor(folder + "target"));
+             return folder + "target";
+         }},
+    };
+    for (const FailedWriteCase& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        const std::string folder = pathOf(std::string(failure.name) + "/");
+        std::filesystem::create_directory(folder);
+        const std::string path = failure.prepare(folder);
+        const std::vector<std::string> before = listFolder(folder);
+        const std::string oldBytes = readText(path);
+        clearLog();
+
+        EXPECT_FALSE(FileUtils::getInstance().writeFileAtomically(path, "new"));
+
+        EXPECT_EQ(listFolder(folder), before);
+        EXPECT_EQ(readText(path), oldBytes);
+        const std::vector<std::string> lines = getLogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("error: "), std::string::npos);
+        EXPECT_NE(lines[0].find(path), std::string::npos);
+    }
+}
+
+TEST_F(FileUtilsTest, FailedWriteIntoReadOnlyFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    const std::string folder = pathOf("locked/");
+    std::filesystem::create_directory(folder);
+    writeText(folder + "target", "old");
+    ::chmod(folder.c_str(), 0555);
+    EXPECT_FALSE(FileUtils::getInstance().writeFileAtomically(folder + "target", "new"));
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(readText(folder + "target"), "old");
+    EXPECT_EQ(listFolder(folder), std::vector<std::string>{"target"});
+}
+
+TEST_F(FileUtilsTest, ValueMapRoundTripsThroughAnXmlFile) {
+    const ValueMap map = {{"name", "a <b> & \"c\""}, {"empty", ""}, {"korean", "\xED\x95\x9C\xEA\xB8\x80"}};
+    const std::string path = pathOf("strings.plist");
+    ASSERT_TRUE(FileUtils::getInstance().writeValueMapToFile(map, path));
+    EXPECT_EQ(readText(path).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(FileUtils::getInstance().getValueMapFromFile(path), map);
+    EXPECT_TRUE(getLogLines().empty());
+}
+
+std::string encode(plist_t root, bool binary) {
+    char* bytes = nullptr;
+    std::uint32_t length = 0;
+    if (binary) {
+        plist_to_bin(root, &bytes, &length);
+    } else {
+        plist_to_xml(root, &bytes, &length);
+    }
+    std::string result(bytes, length);
+    binary ? plist_to_bin_free(bytes) : plist_to_xml_free(bytes);
+    return result;
+}
+
+TEST_F(FileUtilsTest, ValueMapTurnsScalarsToTextAndSkipsContainersInBothFormats) {
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "text", plist_new_string("hello"));
+    plist_dict_set_item(root, "count", plist_new_uint(42));
+    plist_dict_set_item(root, "negative", plist_new_uint(static_cast<std::uint64_t>(-3)));
+    plist_dict_set_item(root, "ratio", plist_new_real(0.25));
+    plist_dict_set_item(root, "on", plist_new_bool(1));
+    plist_dict_set_item(root, "off", plist_new_bool(0));
+    plist_t nested = plist_new_dict();
+    plist_dict_set_item(nested, "inner", plist_new_string("x"));
+    plist_dict_set_item(root, "nested", nested);
+    plist_t list = plist_new_array();
+    plist_array_append_item(list, plist_new_string("y"));
+    plist_dict_set_item(root, "list", list);
+    plist_dict_set_item(root, "blob", plist_new_data("zz", 2));
+
+    const ValueMap expected = {{"text", "hello"}, {"count", "42"}, {"negative", "-3"},
+                               {"ratio", "0.25"}, {"on", "true"},  {"off", "false"}};
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "xml");
+        const std::string path = pathOf(binary ? "b.plist" : "x.plist");
+        writeText(path, encode(root, binary));
+        EXPECT_EQ(FileUtils::getInstance().getValueMapFromFile(path), expected);
+    }
+    plist_free(root);
+    EXPECT_TRUE(getLogLines().empty());
+}
+
+TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> prepare;
+        bool isError;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const std::string&) {}, false},
+        {"empty", [](const std::string& path) { writeText(path, ""); }, true},
+        {"garbage", [](const std::string& path) { writeText(path, "not a property list"); }, true},
+        {"truncated",
+         [](const std::string& path) {
+             writeText(path, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>b");
+         },
+         true},
+        {"bad binary", [](const std::string& path) { writeText(path, "bplist00\x01\x02\x03"); }, true},
+        {"array root",
+         [](const std::string& path) {
+             writeText(path,
+                       "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array>"
+                       "</plist>");
+         },
+         true},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, true},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const std::string path = pathOf(std::string(bad.name) + ".plist");
+        bad.prepare(path);
+        clearLog();
+
+        EXPECT_TRUE(FileUtils::getInstance().getValueMapFromFile(path).empty());
+
+        const std::vector<std::string> lines = getLogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(path), std::string::npos);
+        EXPECT_EQ(lines[0].rfind("error: ", 0) == 0, bad.isError) << lines[0];
+    }
+}
+
+TEST_F(FileUtilsTest, ReadPlistFileHandsBackAnyRootAndNullOnFailure) {
+    const std::string path = pathOf("frames.plist");
+    writeText(path,
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict><key>ball.png</key>"
+              "<dict><key>x</key><integer>4</integer></dict></dict></dict></plist>");
+    plist_t root = nullptr;
+    ASSERT_TRUE(FileUtils::getInstance().readPlistFile(path, &root));
+    plist_t frame = plist_dict_get_item(plist_dict_get_item(root, "frames"), "ball.png");
+    std::uint64_t x = 0;
+    plist_get_uint_val(plist_dict_get_item(frame, "x"), &x);
+    EXPECT_EQ(x, 4u);
+    plist_free(root);
+
+    writeText(path, "<array>");
+    plist_t stale = plist_new_dict();
+    root = stale;
+    EXPECT_FALSE(FileUtils::getInstance().readPlistFile(path, &root));
+    EXPECT_EQ(root, nullptr);
+    plist_free(stale);
+}
+
+}  // namespace
+}  // namespace engine::testing
