@@ -1,0 +1,155 @@
+// Owns SDL's video and timer parts; sound and fonts start their own parts of SDL.
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlPngWriter.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+}
+
+SdlBackend::SdlBackend(bool headless) : _headless(headless) {
+    if (_headless) {
+        // Override beats the environment, so a desktop session's own driver settings cannot leak in.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    _videoReady = SDL_InitSubSystem(kSubsystems) == 0;
+    if (!_videoReady) logError("SDL video could not start: %s", SDL_GetError());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    _counterStart = SDL_GetPerformanceCounter();
+    _fonts = std::make_unique<TtfFontProvider>(_textures);
+}
+
+SdlBackend::~SdlBackend() {
+    _audio.reset();
+    _fonts.reset();
+    _renderer.reset();
+    _textures.destroyAll();
+    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoReady) SDL_QuitSubSystem(kSubsystems);
+    if (_headless) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlBackend::openWindow(const std::string& title, int pixelWidth, int pixelHeight) {
+    if (!_videoReady) return false;
+    _requestedSize = Size(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    if (_window) {
+        SDL_SetWindowTitle(_window, title.c_str());
+        SDL_SetWindowSize(_window, pixelWidth, pixelHeight);
+        updatePixelScale();
+        return true;
+    }
+    const Uint32 flags = _headless ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
+                               pixelHeight, flags);
+    if (!_window) {
+        logError("cannot open a %dx%d window: %s", pixelWidth, pixelHeight, SDL_GetError());
+        return false;
+    }
+    if (!_headless) {
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_sdlRenderer) {
+        logError("cannot draw into the window: %s", SDL_GetError());
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    }
+    _textures.setRenderer(_sdlRenderer);
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, _textures);
+    updatePixelScale();
+    return true;
+}
+
+void SdlBackend::updatePixelScale() {
+    if (!_window || !_sdlRenderer) return;
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(_sdlRenderer, &drawableWidth, &drawableHeight);
+    _input.setDrawableSize(drawableWidth, drawableHeight);
+    if (windowWidth > 0 && windowHeight > 0) {
+        _input.setPixelScale(static_cast<float>(drawableWidth) / windowWidth,
+                             static_cast<float>(drawableHeight) / windowHeight);
+    }
+}
+
+Size SdlBackend::getFramePixelSize() const {
+    int width = 0, height = 0;
+    if (_sdlRenderer && SDL_GetRendererOutputSize(_sdlRenderer, &width, &height) == 0) {
+        return Size(static_cast<float>(width), static_cast<float>(height));
+    }
+    return _requestedSize;
+}
+
+bool SdlBackend::pollEvent(InputEvent& event) {
+    if (!_videoReady) return false;
+    SDL_Event sdlEvent;
+    while (SDL_PollEvent(&sdlEvent)) {
+        if (sdlEvent.type == SDL_WINDOWEVENT) updatePixelScale();
+        if (_input.translate(sdlEvent, event)) return true;
+    }
+    return false;
+}
+
+TextureHandle SdlBackend::loadTexture(const std::string& path, int& pixelWidth, int& pixelHeight) {
+    return _textures.load(path, pixelWidth, pixelHeight);
+}
+
+void SdlBackend::destroyTexture(TextureHandle texture) {
+    _textures.destroy(texture);
+}
+
+AudioDevice& SdlBackend::getAudio() {
+    // Opened on first use, so runs that never play a sound never touch the sound driver.
+    if (!_audio) _audio = std::make_unique<SdlAudioDevice>();
+    return *_audio;
+}
+
+void SdlBackend::present(const RenderList& list, const AffineTransform& designToPixels) {
+    if (!_renderer) return;
+    _fonts->getAtlas().uploadDirtyPages();
+    _renderer->draw(list, designToPixels);
+    SDL_RenderPresent(_sdlRenderer);
+    ++_frames;
+}
+
+bool SdlBackend::capturePng(const std::string& path) {
+    if (!_renderer || !_renderer->hasFrame()) return false;
+    // After a present the back buffer holds nothing defined, so the kept geometry of that frame is drawn
+    // again and read back; it is never presented, and the next frame clears it.
+    _renderer->redraw();
+    std::vector<std::uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!_renderer->readPixels(rgb, width, height)) return false;
+    return SdlPngWriter::writeRgb(path, rgb.data(), width, height);
+}
+
+double SdlBackend::getSeconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - _counterStart) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::sleepSeconds(double seconds) {
+    if (_headless || !(seconds > 0.0)) return;
+    SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000.0)));
+}
+
+}  // namespace engine

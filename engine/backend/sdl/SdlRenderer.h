@@ -1,0 +1,49 @@
+// Draws render lists with SDL's geometry calls and keeps the last frame's geometry for screenshots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/RenderList.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace engine {
+
+class SdlTextureStore;
+
+class SdlRenderer {
+  public:
+    SdlRenderer(SDL_Renderer* renderer, SdlTextureStore& textures);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /** Clears to black and draws the list, one geometry call per batch; does not present. */
+    void draw(const RenderList& list, const AffineTransform& designToPixels);
+    /** Draws the last frame again, from the geometry kept by draw(). */
+    void redraw();
+    /** Whether draw() has been called at least once. */
+    bool hasFrame() const { return _hasFrame; }
+    /** Reads the whole output as packed RGB rows (width × 3 bytes each); false on failure. */
+    bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height);
+
+  private:
+    struct DrawBatch {
+        TextureHandle texture = 0;
+        BlendMode blend = BlendMode::Alpha;
+        int first = 0, count = 0;
+    };
+    void drawKept();
+
+    SDL_Renderer* _renderer;
+    SdlTextureStore& _textures;
+    std::vector<SDL_Vertex> _vertices;  // pixels, origin top-left
+    std::vector<DrawBatch> _batches;
+    bool _hasFrame = false;
+};
+
+}  // namespace engine
