@@ -1,0 +1,69 @@
+#include "app/GameApplication.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
+#include "engine/services/AudioEngine.h"
+#include "scene/HelloWorld.h"
+
+using namespace engine;
+
+namespace {
+constexpr Size kSmall{320, 480};
+constexpr Size kMedium{768, 1024};
+constexpr Size kLarge{1536, 2048};
+constexpr Size kDesign{320, 480};
+
+const char* const kMusic = "sounds/intrometal.mp3";
+const char* const kEffects[] = {"sounds/tick2.mp3",  "sounds/tick3.mp3",  "sounds/tick4.mp3",
+                                "sounds/button.mp3", "sounds/intro.mp3",  "sounds/gameover.mp3",
+                                "sounds/menu.mp3",   "sounds/perfect.mp3"};
+}  // namespace
+
+void GameApplication::initContextAttributes() {
+    ContextAttributes attributes;
+    attributes.redBits = attributes.greenBits = attributes.blueBits = attributes.alphaBits = 8;
+    attributes.depthBits = 24;
+    attributes.stencilBits = 8;
+    Application::setContextAttributes(attributes);
+}
+
+float GameApplication::contentScaleForFrameHeight(float frameHeight) {
+    // Strict comparisons: a frame exactly 1024 high takes the medium factor, one exactly 480 the small one.
+    if (frameHeight > kMedium.height) {
+        return std::min(kLarge.height / kDesign.height, kLarge.width / kDesign.width);
+    }
+    if (frameHeight > kSmall.height) {
+        return std::min(kMedium.height / kDesign.height, kMedium.width / kDesign.width);
+    }
+    return std::min(kSmall.height / kDesign.height, kSmall.width / kDesign.width);
+}
+
+bool GameApplication::didFinishLaunching() {
+    Director& director = Director::getInstance();
+    if (!director.getView()) director.setView(View::create("Zantic"));
+    View* view = director.getView();
+
+    director.setDisplayStats(false);
+    director.setAnimationInterval(0.016666668);
+    view->setDesignResolutionSize(kDesign.width, kDesign.height, ResolutionPolicy::NoBorder);
+    director.setContentScaleFactor(contentScaleForFrameHeight(view->getFrameSize().height));
+
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.preloadBackgroundMusic(kMusic);
+    for (const char* effect : kEffects) audio.preloadEffect(effect);
+
+    director.runWithScene(HelloWorld::createScene());
+    return true;
+}
+
+void GameApplication::didEnterBackground() {
+    Director::getInstance().stopAnimation();
+    AudioEngine::getInstance().stopBackgroundMusic(false);
+}
+
+void GameApplication::willEnterForeground() {
+    Director::getInstance().startAnimation();
+    AudioEngine::getInstance().resumeAllEffects();
+}

@@ -1,0 +1,6 @@
+#include "platform/HostCallRecord.h"
+
+HostCallRecord& HostCallRecord::getInstance() {
+    static HostCallRecord record;
+    return record;
+}

@@ -1,0 +1,168 @@
+// The game scene: every playfield object, the labels, the bottom bar, the aim guide, the tutorial and the
+// title menu, with the state of one game.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/RefList.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "screens/UIMenuDelegate.h"
+
+class Balls;
+class BallUnit;
+class Bricks;
+class Monster;
+
+enum Game_State {
+    GAME_MENU = 0,
+    GAME_READY = 1,
+    GAME_SHOOTING = 2,
+    GAME_CONTINUE = 3,
+    GAME_PAUSE = 4,
+    GAME_TURN_END = 5,
+};
+
+class HelloWorld : public engine::Layer, public UIMenuDelegate {
+  public:
+    /** A new engine scene holding one game scene. */
+    static engine::Scene* createScene();
+    static HelloWorld* create();
+
+    HelloWorld();
+    ~HelloWorld() override;
+
+    /** Builds the whole scene; false only when the base layer cannot initialise. */
+    bool init() override;
+
+    // ---- touches and aiming
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    /** Direction (radians, step (−cos a, sin a)) of the slingshot pull from p1 to p2. */
+    float getAnglePoint1(const engine::Vec2& p1, const engine::Vec2& p2);
+    float getHypoWithVec2(const engine::Vec2& p1, const engine::Vec2& p2);
+    void delayGameStart();
+
+    // ---- title menu
+    void doMenuItemClicked(UIMenu* menu, MENU_TAG tag) override;
+
+    // ---- the tick and the turn
+    void onDraw(float dt);
+    void gameDifficultControl();
+    void scoreLabelSet();
+
+    // ---- ball-brick collision
+    void bricksCollision();
+    bool intersectsRect(engine::Sprite* ballSprite, engine::Sprite* brickSprite, BallUnit* ball);
+    bool intersectCircle(engine::Sprite* ballSprite, engine::Sprite* otherSprite, BallUnit* ball);
+    void collisionCalculation(BallUnit* ball, Monster* brick, int hitIndex, bool bonus);
+    void intersectBricksTempCircle(BallUnit* ball, Monster* brick, int side);
+
+    // ---- tutorial
+    void offTutorial(engine::Node* node, int step);
+
+    /** The bottom-bar buttons' callback; the sender's tag tells which button. */
+    void menuCloseCallback(engine::Ref* sender);
+
+    // ---- read access for tests and the state dump
+    int getGameState() const { return _gameState; }
+    int getPrevGameState() const { return _prevGameState; }
+    float getFireAngle() const { return _fireAngle; }
+    int getBrickHP() const { return _brickHP; }
+    int getTotalBallCount() const { return _totalBallCount; }
+    int getVolleyBallCount() const { return _volleyBallCount; }
+    int getFiredBallCount() const { return _firedBallCount; }
+    int getReturnedBallCount() const { return _returnedBallCount; }
+    int getNoHitTickCount() const { return _noHitTickCount; }
+    int getUsedPullCount() const { return _usedPullCount; }
+    float getGroundY() const { return _groundY; }
+    float getBrickHeight() const { return _brickHeight; }
+    bool getIsRetryUsed() const { return _isRetryUsed; }
+    bool getIsPauseShown() const { return _isPauseShown; }
+    bool getIsResultShown() const { return _isResultShown; }
+    bool getIsTutorialOn() const { return _isTutorialOn; }
+    bool getIsTouchBegan() const { return _isTouchBegan; }
+    engine::Sprite* getBallSprite() const { return _ballSprite; }
+    engine::Sprite* getNextBallSprite() const { return _nextBallSprite; }
+    engine::Label* getBallCountLabel() const { return _ballCountLabel; }
+    engine::Label* getScoreLabel() const { return _scoreLabel; }
+    engine::MenuItemSprite* getSkipItem() const { return _skipItem; }
+    engine::Menu* getButtonMenu() const { return _buttonMenu; }
+    engine::DrawNode* getGuideDraw() const { return _guideDraw; }
+    engine::DrawNode* getTouchDraw() const { return _touchDraw; }
+    engine::Sprite* getPullHand() const { return _pullHand; }
+    Balls* getBalls() const { return _balls; }
+    Bricks* getBricks() const { return _bricks; }
+    /** The scene's state for the automation dump. */
+    nlohmann::ordered_json dumpState() const;
+
+  private:
+    void buildBottomBar();
+    void buildBricks(float& launchX);
+    void buildPullHand();
+    void buildTutorial();
+    /** The 20 white dots of the aim guide for angle a and length L from origin O. */
+    void drawGuide(float angle, float length, const engine::Vec2& origin);
+    /** The short upright guide above the resting ball. */
+    void drawRestingGuide();
+    /** Puts the ball-count label beside the resting ball, on the side where it fits. */
+    void placeBallCountLabel();
+    void runPullHint();
+
+    engine::Sprite* _ballSprite = nullptr;
+    engine::Sprite* _nextBallSprite = nullptr;
+    Balls* _balls = nullptr;
+    Bricks* _bricks = nullptr;
+    engine::DrawNode* _guideDraw = nullptr;
+    engine::DrawNode* _touchDraw = nullptr;
+    engine::Label* _scoreLabel = nullptr;
+    engine::Label* _ballCountLabel = nullptr;
+    int _gameState = GAME_MENU;
+    int _prevGameState = GAME_SHOOTING;
+    float _fireAngle = 0.0f;
+    bool _isDelayGameStart = false;
+    bool _isFired = false;
+    float _brickGap = 0.0f;
+    int _brickHP = 0;
+    float _ballSpeed = 0.0f;
+    int _brickParticleCount = 0;
+    engine::Vec2 _touchBeganPos;
+    bool _isResultShown = false;
+    bool _isAimMoved = false;
+    bool _isRetryUsed = false;
+    bool _isPauseShown = false;
+    int _fireTick = 0;
+    int _firedBallCount = 0;
+    int _returnedBallCount = 0;
+    int _totalBallCount = 0;
+    int _volleyBallCount = 0;
+    float _brickHeight = 0.0f;
+    float _groundY = 0.0f;
+    float _retryRowFactor = 0.0f;
+    int _retryRowCount = 0;
+    int _maxCollisionBallCount = 0;
+    int _skipNoHitTicks = 0;
+    bool _isBallDestroy = false;
+    int _noHitTickCount = 0;
+    engine::MenuItemSprite* _skipItem = nullptr;
+    int _skipMinBrickHP = 0;
+    engine::RefList<BallUnit> _ballsToMake;
+    engine::Sprite* _pullHand = nullptr;
+    int _usedPullCount = 0;
+    engine::Sprite* _tutorialCircle = nullptr;
+    engine::Sprite* _tutorialHand = nullptr;
+    bool _isTutorialOn = false;
+    bool _isTouchBegan = false;
+
+    engine::Menu* _buttonMenu = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+};
+
+/** The most recently constructed game scene. */
+extern HelloWorld* currentScene;

@@ -1,0 +1,101 @@
+// A running game scene on the null backend, with a fresh data folder, for the scene's unit tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/backend/null/NullBackend.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/View.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SettingsStore.h"
+#include "persistence/PlayerStatus.h"
+#include "platform/HostCallRecord.h"
+#include "scene/HelloWorld.h"
+#include "screens/UIMenu.h"
+
+class SceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        _dataDir =
+            fs::temp_directory_path() / ("zantic-scene-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dataDir);
+        fs::create_directories(_dataDir);
+        resetEngine();
+        engine::FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
+        engine::FileUtils::getInstance().setWritablePath(_dataDir.string());
+        engine::SettingsStore::getInstance().reload();
+        engine::seedRandom(1);
+        engine::Director& director = engine::Director::getInstance();
+        director.setBackend(&_backend);
+        engine::View* view = engine::View::createWithFrameSize("Zantic", engine::Size(480, 720));
+        view->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        director.setView(view);
+    }
+
+    void TearDown() override {
+        resetEngine();
+        std::filesystem::remove_all(_dataDir);
+    }
+
+    static void resetEngine() {
+        engine::Director::getInstance().reset();
+        engine::AutoreleasePool::getInstance().drain();
+        engine::Scheduler::getInstance().reset();
+        engine::ActionManager::getInstance().reset();
+        engine::EventDispatcher::getInstance().reset();
+        engine::AutoreleasePool::getInstance().drain();
+        engine::AudioEngine::getInstance().resetForTests();
+        engine::SettingsStore::getInstance().resetForTests();
+        HostCallRecord::getInstance().clear();
+        engine::setRandomSource(nullptr);
+    }
+
+    /** Builds and runs a new game scene; returns it. */
+    HelloWorld* startScene() {
+        engine::Scene* scene = HelloWorld::createScene();
+        engine::Director::getInstance().runWithScene(scene);
+        engine::AutoreleasePool::getInstance().drain();
+        return currentScene;
+    }
+
+    /** Runs `n` ticks. */
+    static void ticks(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance().tick();
+    }
+
+    static void touch(engine::TouchPhase phase, float x, float y) {
+        engine::EventDispatcher::getInstance().dispatchTouch(phase, engine::Vec2(x, y));
+    }
+    static void tap(float x, float y) {
+        touch(engine::TouchPhase::Began, x, y);
+        touch(engine::TouchPhase::Ended, x, y);
+    }
+    static void drag(float x0, float y0, float x1, float y1) {
+        touch(engine::TouchPhase::Began, x0, y0);
+        touch(engine::TouchPhase::Moved, x1, y1);
+        touch(engine::TouchPhase::Ended, x1, y1);
+    }
+
+    /** Starts a game: the title menu's start, as the menu reports it after its leave move. */
+    HelloWorld* startGame() {
+        HelloWorld* scene = startScene();
+        scene->doMenuItemClicked(dynamic_cast<UIMenu*>(scene->getChildByTag(100)), MENU_TAG_START);
+        engine::AutoreleasePool::getInstance().drain();
+        return scene;
+    }
+
+    engine::NullBackend _backend;
+    std::filesystem::path _dataDir;
+};
