@@ -3,6 +3,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -46,7 +47,7 @@ class BallUnit : public engine::Node {
     ~BallUnit() override;
 
     /** The ball picture; positions and collision tests refer to it. */
-    engine::Sprite* getSprite() const { return _sprite; }
+    engine::Sprite* getSprite() const { return _sprite.get(); }
     float getAngle() const { return _angle; }
     void setAngle(float angle) { _angle = angle; }
     Ball_State getBallState() const { return _ballState; }
@@ -99,7 +100,9 @@ class BallUnit : public engine::Node {
   private:
     void applyFlatBounceRule();
 
-    engine::Sprite* _sprite = nullptr;
+    // Held as well as parented: a finished ball has detached its children, yet the scene still reads
+    // its sprite until it drops the ball from the volley.
+    engine::RefPtr<engine::Sprite> _sprite;
     float _angle = 0.0f;
     float _speed = 0.0f;
     Ball_State _ballState = BALL_STATE_IDLE;
@@ -116,7 +119,7 @@ class BallUnit : public engine::Node {
     bool _isHorizontalState = false;
     int _wallRepeatTolerance = 8;
     Return_Angle_Type _returnAngleType = RETURN_ANGLE_NONE;
-    engine::ParticleSystem* _particle = nullptr;
+    engine::RefPtr<engine::ParticleSystem> _particle;
     engine::Vec2 _pointMakeBall;
     float _angleMakeBall = 0.0f;
 };
