@@ -23,6 +23,9 @@ SdlBackend::SdlBackend(bool headless) : _headless(headless) {
         // Override beats the environment, so a desktop session's own driver settings cannot leak in.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        // The window surface is then plain memory; otherwise SDL backs it with a GL texture and every
+        // present goes through a software GL driver's threads.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     }
     _videoReady = SDL_InitSubSystem(kSubsystems) == 0;
     if (!_videoReady) logError("SDL video could not start: %s", SDL_GetError());
@@ -42,6 +45,7 @@ SdlBackend::~SdlBackend() {
     if (_headless) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }

@@ -63,7 +63,9 @@ void SdlRenderer::drawKept() {
         } else {
             SDL_SetRenderDrawBlendMode(_renderer, mode);
         }
-        if (SDL_RenderGeometry(_renderer, texture, &_vertices[batch.first], batch.count, nullptr, 0) != 0) {
+        if (SDL_RenderGeometry(_renderer, texture, &_vertices[batch.first], batch.count, nullptr, 0) != 0 &&
+            !_reportedDrawError) {
+            _reportedDrawError = true;  // once: it would fail the same way every frame
             logError("drawing a batch failed: %s", SDL_GetError());
         }
     }

@@ -44,6 +44,7 @@ class SdlRenderer {
     std::vector<SDL_Vertex> _vertices;  // pixels, origin top-left
     std::vector<DrawBatch> _batches;
     bool _hasFrame = false;
+    bool _reportedDrawError = false;
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/backend/text/TtfFontProvider.h"
-#include "engine/base/Log.h"
 
 namespace engine {
 

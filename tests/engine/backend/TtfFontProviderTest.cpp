@@ -192,7 +192,7 @@ TEST_F(TtfFontProviderTest, KoreanAndJapaneseDrawEveryCharacterFromAFallbackFace
 
     for (const char* text : {"현재 상태가 저장되었습니다.", "現在の状態が保存されました。"}) {
         SCOPED_TRACE(text);
-        std::set<std::vector<std::uint8_t>> bitmaps;
+        std::set<std::uint64_t> bitmaps;  // hashes of the bitmaps
         std::size_t drawn = 0;
         for (char32_t cp : decode(text)) {
             if (cp == U' ') continue;
@@ -208,7 +208,9 @@ TEST_F(TtfFontProviderTest, KoreanAndJapaneseDrawEveryCharacterFromAFallbackFace
             EXPECT_GT(*std::max_element(ink.begin(), ink.end()), 128);
             if (cp < 0x3000) continue;  // punctuation is shared by both lines and may be the primary's own
             EXPECT_FALSE(face->provides(cp));
-            bitmaps.insert(ink);
+            std::uint64_t hash = 14695981039346656037ull;
+            for (std::uint8_t a : ink) hash = (hash ^ a) * 1099511628211ull;
+            bitmaps.insert(hash ^ (static_cast<std::uint64_t>(g.width) << 48));
             ++drawn;
         }
         // One repeated placeholder box would collapse into a single bitmap; real characters differ
