@@ -1,5 +1,7 @@
 #include "app/GameApplication.h"
 
+#include "app/GameStateDump.h"
+
 #include <algorithm>
 
 #include "engine/runtime/Director.h"
@@ -54,6 +56,7 @@ bool GameApplication::didFinishLaunching() {
     audio.preloadBackgroundMusic(kMusic);
     for (const char* effect : kEffects) audio.preloadEffect(effect);
 
+    registerGameDumpSections();
     director.runWithScene(HelloWorld::createScene());
     return true;
 }

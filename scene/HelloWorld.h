@@ -103,6 +103,9 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     nlohmann::ordered_json dumpState() const;
 
   private:
+    /** Tests and benchmarks reach the private fields through this one door. */
+    friend struct HelloWorldTestAccess;
+
     void buildBottomBar();
     void buildBricks(float& launchX);
     void buildPullHand();

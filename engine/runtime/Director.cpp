@@ -5,10 +5,12 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -154,6 +156,19 @@ void Director::reset() {
     _animating = true;
     EventDispatcher::getInstance().setEnabled(true);
     EventDispatcher::getInstance().setRoot(nullptr);
+}
+
+void Director::shutdown() {
+    reset();
+    AutoreleasePool::getInstance().drain();
+    Scheduler::getInstance().reset();
+    ActionManager::getInstance().reset();
+    EventDispatcher::getInstance().reset();
+    AutoreleasePool::getInstance().drain();
+    SpriteFrameCache::getInstance().reset();
+    TextureCache::getInstance().reset();
+    _view = nullptr;
+    _backend = nullptr;
 }
 
 }  // namespace engine

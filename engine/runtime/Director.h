@@ -79,6 +79,9 @@ class Director {
 
     /** Forgets the scenes and counters (tests). */
     void reset();
+    /** Frees the scenes, the textures and the sprite frames, then lets go of the backend; call before the
+        backend is destroyed. */
+    void shutdown();
 
   private:
     struct Capture {

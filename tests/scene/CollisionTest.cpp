@@ -142,7 +142,7 @@ TEST_F(CollisionTest, BonusBrickGivesABallThatStartsFromItsCentreOneTickLater) {
     ASSERT_EQ(balls().size(), 2u);
     BallUnit* extra = balls().back();
     EXPECT_EQ(extra->getSprite()->getPosition(), Vec2(160, 300));
-    EXPECT_NEAR(extra->getAngle(), kPi / 2 * 3, 1e-5f);  // from the ball towards the brick's centre: up
+    EXPECT_NEAR(extra->getAngle(), kPi / 2, 1e-5f);  // from the ball towards the brick's centre: up
 }
 
 TEST_F(CollisionTest, NearTestSkipsBricksFartherThanTwoBallWidths) {

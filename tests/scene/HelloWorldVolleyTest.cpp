@@ -196,5 +196,8 @@ TEST_F(SceneTest, RestBallNearTheRightEdgePutsTheLabelOnItsLeft) {
     while (scene->getGameState() == GAME_SHOOTING) ticks(1);
     Label* label = scene->getBallCountLabel();
     EXPECT_EQ(label->getHorizontalAlignment(), TextHAlignment::RIGHT);
-    EXPECT_FLOAT_EQ(label->getPositionX(), 310 - label->getContentSize().width / 2 - 16);
+    // Placed with the width of the text it showed then ("X1"); "X10" is set afterwards.
+    Label* shown = Label::createWithTTF("X1", "fonts/arial.ttf", 16);
+    shown->enableBold();
+    EXPECT_FLOAT_EQ(label->getPositionX(), 310 - shown->getContentSize().width / 2 - 16);
 }

@@ -46,6 +46,7 @@ class SceneTest : public ::testing::Test {
 
     void TearDown() override {
         resetEngine();
+        engine::Director::getInstance().shutdown();
         std::filesystem::remove_all(_dataDir);
     }
 

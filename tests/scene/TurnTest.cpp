@@ -1,0 +1,100 @@
+// The turn advance and the no-hit counter that offers the skip button.
+#include "playfield/BallUnit.h"
+#include "playfield/Balls.h"
+#include "playfield/Bricks.h"
+#include "playfield/Monster.h"
+#include "tests/scene/HelloWorldTestAccess.h"
+#include "tests/scene/SceneTestSupport.h"
+
+using namespace engine;
+
+class TurnTest : public SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        _scene = startGame();
+    }
+    RefList<Monster>& bricks() { return _scene->getBricks()->getBrickList(); }
+    HelloWorld* _scene = nullptr;
+};
+
+TEST_F(TurnTest, TurnAdvanceAddsARowMovesEverythingDownAndScores) {
+    std::vector<Monster*> firstRow(bricks().begin(), bricks().end());
+    std::vector<float> ys;
+    for (Monster* brick : firstRow) ys.push_back(brick->getSprite()->getPositionY());
+    const std::size_t before = bricks().size();
+    HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+    _scene->gameDifficultControl();
+    EXPECT_EQ(_scene->getBrickHP(), 11);
+    EXPECT_EQ(PlayerStatus::sharedInstance()->getScore(), 2);
+    EXPECT_EQ(_scene->getScoreLabel()->getString(), "2");
+    ASSERT_GT(bricks().size(), before);
+    for (std::size_t i = before; i < bricks().size(); ++i) {
+        if (bricks()[i]->getBrickType() != BRICK_TYPE_BONUS_BALL) {
+            EXPECT_EQ(bricks()[i]->getHp(), 11);
+        }
+    }
+    ticks(24);  // the 0.4 s move
+    for (std::size_t i = 0; i < firstRow.size(); ++i) {
+        EXPECT_FLOAT_EQ(firstRow[i]->getSprite()->getPositionY(), ys[i] - 52) << i;
+    }
+    // The new row now stands where the first one stood.
+    EXPECT_FLOAT_EQ(bricks()[before]->getSprite()->getPositionY(), ys[0]);
+}
+
+TEST_F(TurnTest, LowBonusBrickBreaksAtTheTurnEnd) {
+    Monster* bonus = nullptr;
+    for (Monster* brick : bricks()) {
+        if (brick->getBrickType() == BRICK_TYPE_BONUS_BALL) bonus = brick;
+    }
+    ASSERT_NE(bonus, nullptr);
+    const float h = bonus->getSprite()->getContentSize().height;
+    // Lower edge exactly at groundY + h + 1.5 × brick height.
+    bonus->getSprite()->setPositionY(40 + h + 1.5f * 48 + h / 2);
+    HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+    _scene->gameDifficultControl();
+    EXPECT_FALSE(bricks().contains(bonus));
+    EXPECT_FALSE(bonus->getSprite()->isVisible());
+}
+
+TEST_F(TurnTest, BonusBrickJustAboveTheLineStays) {
+    Monster* bonus = nullptr;
+    for (Monster* brick : bricks()) {
+        if (brick->getBrickType() == BRICK_TYPE_BONUS_BALL) bonus = brick;
+    }
+    ASSERT_NE(bonus, nullptr);
+    const float h = bonus->getSprite()->getContentSize().height;
+    bonus->getSprite()->setPositionY(40 + h + 1.5f * 48 + h / 2 + 0.5f);
+    HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+    _scene->gameDifficultControl();
+    EXPECT_TRUE(bricks().contains(bonus));
+}
+
+TEST_F(TurnTest, HintHandReturnsAtTurnEndsWhileItsCountIsAtMostTwo) {
+    HelloWorldTestAccess::setUsedPullCount(_scene, 2);
+    HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+    _scene->gameDifficultControl();
+    EXPECT_TRUE(_scene->getPullHand()->isVisible());
+    EXPECT_EQ(SettingsStore::getInstance().getIntegerForKey("PULL_TUTORIAL"), 3);
+    _scene->getPullHand()->stopAllActions();
+    _scene->getPullHand()->setVisible(false);
+    _scene->gameDifficultControl();
+    EXPECT_FALSE(_scene->getPullHand()->isVisible());
+    EXPECT_EQ(_scene->getUsedPullCount(), 3);
+}
+
+TEST_F(TurnTest, NoHitCounterRunsOnlyAboveEightyAndShowsSkipAfter241Ticks) {
+    auto& list = bricks();
+    while (!list.empty()) list.erase(list.size() - 1);
+    HelloWorldTestAccess::setBrickHP(_scene, 80);
+    _scene->bricksCollision();
+    EXPECT_EQ(_scene->getNoHitTickCount(), 0);
+
+    HelloWorldTestAccess::setBrickHP(_scene, 81);
+    for (int i = 0; i < 240; ++i) _scene->bricksCollision();
+    EXPECT_EQ(_scene->getNoHitTickCount(), 240);
+    EXPECT_FALSE(_scene->getSkipItem()->isVisible());
+    _scene->bricksCollision();
+    EXPECT_TRUE(_scene->getSkipItem()->isVisible());
+    EXPECT_EQ(_scene->getNoHitTickCount(), 0);
+}
