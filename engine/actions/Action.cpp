@@ -178,13 +178,17 @@ void Sequence::step() {
     if (_stopped || isDone()) return;
     RefPtr<Sequence> guard(this);
     Node* target = _target;
+    // The tick is used up once an action that takes time has stepped; until then (only instant actions
+    // so far) the next action steps in this tick too, so the sequence lasts the sum of its parts.
+    bool tickUsed = _actions[_current]->getTicks() > 0;
     _actions[_current]->step();
     // A callback may have stopped this sequence (for example by removing the node).
     while (!_stopped && _current < _actions.size() && _actions[_current]->isDone()) {
         ++_current;
         if (_current >= _actions.size()) break;
         _actions[_current]->startWithTarget(target);
-        if (_actions[_current]->getTicks() > 0) break;
+        if (tickUsed && _actions[_current]->getTicks() > 0) break;
+        tickUsed = tickUsed || _actions[_current]->getTicks() > 0;
         _actions[_current]->step();
     }
 }
