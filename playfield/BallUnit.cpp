@@ -86,7 +86,10 @@ bool BallUnit::init(const Vec2& position, int, const engine::Color4B&, float spe
     return true;
 }
 
-BallUnit::~BallUnit() = default;
+BallUnit::~BallUnit() {
+    // The slide's completion calls back into this ball; it must not outlive it.
+    if (_sprite) _sprite->stopAllActions();
+}
 
 void BallUnit::moveBall(bool, const Vec2& target) {
     if (_ballState == BALL_STATE_SINK) {
