@@ -71,6 +71,8 @@ class AudioEngine {
 
     /** Every effect played since the last clearRecord(), in order. */
     const std::vector<EffectPlay>& getEffectRecord() const { return _effectRecord; }
+    /** The record keeps at most this many of the newest plays. */
+    static constexpr std::size_t kEffectRecordCapacity = 4000;
     const MusicState& getMusicState() const { return _music; }
     /** Every preload call, in order. */
     const std::vector<AudioPreload>& getPreloads() const { return _preloads; }
