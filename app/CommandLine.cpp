@@ -1,0 +1,149 @@
+// Numbers are read with from_chars and must be whole: "--seed 1x" or "--max-ticks -3" are mistakes the
+// user should hear about, not values to guess.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+template <class T>
+bool parseUnsigned(const std::string& text, T& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool parseFrameSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    // A frame larger than any screen is a typing mistake, and would make SDL allocate gigabytes.
+    constexpr int kLargest = 16384;
+    return parseUnsigned(text.substr(0, x), width) && parseUnsigned(text.substr(x + 1), height) &&
+           width > 0 && height > 0 && width <= kLargest && height <= kLargest;
+}
+
+bool parseLanguage(const std::string& text, engine::LanguageType& out) {
+    if (text == "en")
+        out = engine::LanguageType::ENGLISH;
+    else if (text == "ko")
+        out = engine::LanguageType::KOREAN;
+    else if (text == "ja")
+        out = engine::LanguageType::JAPANESE;
+    else
+        return false;
+    return true;
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+std::string CommandLine::getDefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return withSlash(xdg) + "zantic/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withSlash(home) + ".local/share/zantic/";
+    return "zantic/";
+}
+
+std::string CommandLine::getHelpText() {
+    return "Usage: zantic [options]\n"
+           "Plays Zantic in a window; the options below drive it for tests and scripts.\n"
+           "\n"
+           "  --headless              no window on screen and no audio device; ticks run back to back\n"
+           "  --seed N                seeds the random generator (default: from the clock)\n"
+           "  --data-dir DIR          folder of settings, saved game, screenshots and local scores\n"
+           "                          (default: " +
+           getDefaultDataDir() +
+           ")\n"
+           "  --lang en|ko|ja         overrides the device language\n"
+           "  --frame-size WxH        window size in pixels (default: 480x720)\n"
+           "  --script FILE           plays the input script FILE\n"
+           "  --max-ticks N           ends the run after tick N\n"
+           "  --reward-ads auto|manual  auto (default): each rewarded advertisement is granted 1 s after\n"
+           "                          the request; manual: only the script's reward lines answer\n"
+           "  --help                  shows this help and exits\n"
+           "  --version               shows the version and exits\n";
+}
+
+bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOptions& out,
+                        std::string& error) {
+    CommandLineOptions options;
+    options.dataDir = getDefaultDataDir();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string option = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t equals = option.find('=');
+            option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        const bool takesValue = option == "--seed" || option == "--data-dir" || option == "--lang" ||
+                                option == "--frame-size" || option == "--script" || option == "--max-ticks" ||
+                                option == "--reward-ads";
+        const bool isFlag = option == "--headless" || option == "--help" || option == "--version";
+        if (!takesValue && !isFlag) {
+            error = "unknown option \"" + arguments[i] + "\" (see --help)";
+            return false;
+        }
+        if (isFlag) {
+            if (inlineValue) {
+                error = "option " + option + " takes no value";
+                return false;
+            }
+            if (option == "--headless") options.headless = true;
+            if (option == "--help") options.help = true;
+            if (option == "--version") options.version = true;
+            continue;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            error = "option " + option + " needs a value";
+            return false;
+        }
+        const auto bad = [&](const char* expected) {
+            error = "option " + option + ": bad value \"" + value + "\" (expected " + expected + ")";
+            return false;
+        };
+        if (option == "--seed") {
+            std::uint32_t seed = 0;
+            if (!parseUnsigned(value, seed)) return bad("a whole number from 0 to 4294967295");
+            options.seed = seed;
+        } else if (option == "--data-dir") {
+            if (value.empty()) return bad("a folder");
+            options.dataDir = withSlash(value);
+        } else if (option == "--lang") {
+            engine::LanguageType language;
+            if (!parseLanguage(value, language)) return bad("en, ko or ja");
+            options.language = language;
+        } else if (option == "--frame-size") {
+            if (!parseFrameSize(value, options.frameWidth, options.frameHeight)) {
+                return bad("WIDTHxHEIGHT in pixels, such as 480x720");
+            }
+        } else if (option == "--script") {
+            if (value.empty()) return bad("a file");
+            options.scriptFile = value;
+        } else if (option == "--max-ticks") {
+            std::uint64_t ticks = 0;
+            if (!parseUnsigned(value, ticks)) return bad("a whole number of ticks");
+            options.maxTicks = ticks;
+        } else if (option == "--reward-ads") {
+            if (value == "auto")
+                options.rewardAds = engine::automation::RewardAdsMode::Auto;
+            else if (value == "manual")
+                options.rewardAds = engine::automation::RewardAdsMode::Manual;
+            else
+                return bad("auto or manual");
+        }
+    }
+    out = std::move(options);
+    return true;
+}

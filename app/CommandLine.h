@@ -1,0 +1,38 @@
+// The options of the zantic executable, parsed from its arguments.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/automation/RewardAds.h"
+#include "engine/services/Language.h"
+
+struct CommandLineOptions {
+    bool headless = false;
+    std::optional<std::uint32_t> seed;             // none: seeded from the clock
+    std::string dataDir;                           // always set; ends with '/'
+    std::optional<engine::LanguageType> language;  // none: the device's
+    int frameWidth = 480, frameHeight = 720;       // pixels
+    std::string scriptFile;                        // empty: no script
+    std::optional<std::uint64_t> maxTicks;
+    engine::automation::RewardAdsMode rewardAds = engine::automation::RewardAdsMode::Auto;
+    bool help = false;
+    bool version = false;
+};
+
+class CommandLine {
+  public:
+    /** Exit status of a run stopped by a malformed option or script line. */
+    static constexpr int kUsageErrorStatus = 2;
+
+    /** Parses the arguments after the program name ("--opt value" or "--opt=value"; a repeated option
+        keeps its last value). False, with `error` naming the option and the problem, when malformed. */
+    static bool parse(const std::vector<std::string>& arguments, CommandLineOptions& out, std::string& error);
+    /** The --help text: every option with its meaning and default. */
+    static std::string getHelpText();
+    /** $XDG_DATA_HOME/zantic/, else $HOME/.local/share/zantic/ (relative to the current folder when
+        neither is set). */
+    static std::string getDefaultDataDir();
+};

@@ -1,0 +1,71 @@
+#include "engine/automation/JsonWriter.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine::automation {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+void writeNumber(double value, std::string& out) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    const auto printed = std::to_chars(text, text + sizeof text, value);  // shortest round-trip
+    out.append(text, printed.ptr);
+}
+
+// Scalars, and empty containers, which print as "[]" or "{}".
+bool isPlain(const Json& value) {
+    return !value.is_structured() || value.empty();
+}
+
+bool hasOnlyPlainMembers(const Json& container) {
+    for (const Json& element : container) {
+        if (!isPlain(element)) return false;
+    }
+    return true;
+}
+
+// Containers of plain values fit on one line, so a dump reads (and diffs) one node or one touch a line.
+void write(const Json& value, int depth, std::string& out) {
+    if (isPlain(value)) {
+        if (value.is_number_float()) {
+            writeNumber(value.get<double>(), out);
+        } else {
+            out += value.dump();  // strings (escaped), integers, booleans, null, [] and {}
+        }
+        return;
+    }
+    const bool isObject = value.is_object();
+    const bool oneLine = hasOnlyPlainMembers(value);
+    const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    out += isObject ? '{' : '[';
+    bool first = true;
+    for (const auto& item : value.items()) {
+        if (!first) out += oneLine ? ", " : ",";
+        if (!oneLine) out += "\n" + indent;
+        first = false;
+        if (isObject) {
+            out += Json(item.key()).dump();
+            out += ": ";
+        }
+        write(item.value(), depth + 1, out);
+    }
+    if (!oneLine) out += "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
+    out += isObject ? '}' : ']';
+}
+
+}  // namespace
+
+std::string writeJson(const nlohmann::ordered_json& value) {
+    std::string out;
+    write(value, 0, out);
+    return out;
+}
+
+}  // namespace engine::automation

@@ -1,0 +1,159 @@
+// Lines are split on blanks after the comment is cut off; numbers are read with from_chars, so the locale
+// never changes what a script means.
+#include "engine/automation/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine::automation {
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+bool parseTick(const std::string& text, std::uint64_t& out) {
+    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool parseInt(const std::string& text, int& out) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool parseCoordinate(const std::string& text, float& out) {
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+           std::isfinite(out);
+}
+
+struct Syntax {
+    const char* name;
+    ScriptCommand::Kind kind;
+    const char* usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"tap", ScriptCommand::Kind::Down, "tap X Y"},
+    {"down", ScriptCommand::Kind::Down, "down X Y"},
+    {"move", ScriptCommand::Kind::Move, "move X Y"},
+    {"up", ScriptCommand::Kind::Up, "up X Y"},
+    {"back", ScriptCommand::Kind::Back, "back"},
+    {"reward", ScriptCommand::Kind::Reward, "reward success|failed K"},
+    {"dump", ScriptCommand::Kind::Dump, "dump FILE"},
+    {"shot", ScriptCommand::Kind::Shot, "shot FILE"},
+    {"quit", ScriptCommand::Kind::Quit, "quit"},
+};
+
+// Parses one line that holds a command; empty `problem` on success.
+std::string parseCommand(const std::vector<std::string>& words, std::vector<ScriptCommand>& out,
+                         int lineNumber) {
+    const std::string& stamp = words[0];
+    if (stamp.size() < 2 || stamp[0] != '@') return "the line does not start with @TICK";
+    ScriptCommand command;
+    command.lineNumber = lineNumber;
+    const std::string tickText = stamp.substr(1);
+    if (tickText[0] == '-') return "the tick must not be negative";
+    if (!parseTick(tickText, command.tick)) return "bad tick \"" + tickText + "\"";
+    if (words.size() < 2) return "a command must follow the tick";
+
+    const std::string& name = words[1];
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : kSyntax) {
+        if (name == s.name) syntax = &s;
+    }
+    if (!syntax) return "unknown command \"" + name + "\"";
+    command.kind = syntax->kind;
+    const std::vector<std::string> args(words.begin() + 2, words.end());
+    const std::string usage = std::string("expected \"") + syntax->usage + "\"";
+
+    switch (command.kind) {
+        case ScriptCommand::Kind::Down:
+        case ScriptCommand::Kind::Move:
+        case ScriptCommand::Kind::Up:
+            if (args.size() != 2) return usage;
+            if (!parseCoordinate(args[0], command.point.x)) return "bad coordinate \"" + args[0] + "\"";
+            if (!parseCoordinate(args[1], command.point.y)) return "bad coordinate \"" + args[1] + "\"";
+            break;
+        case ScriptCommand::Kind::Reward:
+            if (args.size() != 2) return usage;
+            if (args[0] != "success" && args[0] != "failed") return usage;
+            command.success = args[0] == "success";
+            if (!parseInt(args[1], command.rewardKind)) return "bad reward kind \"" + args[1] + "\"";
+            break;
+        case ScriptCommand::Kind::Dump:
+        case ScriptCommand::Kind::Shot:
+            if (args.size() != 1) return usage;
+            command.path = args[0];
+            break;
+        case ScriptCommand::Kind::Back:
+        case ScriptCommand::Kind::Quit:
+            if (!args.empty()) return usage;
+            break;
+    }
+    out.push_back(command);
+    if (name == "tap") {
+        ScriptCommand up = command;
+        up.kind = ScriptCommand::Kind::Up;
+        ++up.tick;
+        out.push_back(up);
+    }
+    return {};
+}
+
+}  // namespace
+
+const char* scriptCommandName(ScriptCommand::Kind kind) {
+    for (const Syntax& s : kSyntax) {
+        // "tap" shares Down; the plain names come after it in the table.
+        if (s.kind == kind && std::string(s.name) != "tap") return s.name;
+    }
+    return "";
+}
+
+bool Script::parse(const std::string& text, const std::string& fileName, Script& out, std::string& error) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> words = splitWords(line.substr(0, line.find('#')));
+        if (words.empty()) continue;
+        const std::string problem = parseCommand(words, commands, lineNumber);
+        if (!problem.empty()) {
+            error = fileName + ":" + std::to_string(lineNumber) + ": " + problem + ": " + line;
+            return false;
+        }
+    }
+    // Scripts may list ticks in any order; within one tick the file's order holds.
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.tick < b.tick; });
+    out._commands = std::move(commands);
+    return true;
+}
+
+bool Script::loadFile(const std::string& path, Script& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path, out, error);
+}
+
+}  // namespace engine::automation

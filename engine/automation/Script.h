@@ -1,0 +1,44 @@
+// The input script: commands stamped with the tick before whose update they run, parsed from text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine::automation {
+
+/** One command of the script; a `tap` line becomes a Down and, one tick later, an Up. */
+struct ScriptCommand {
+    enum class Kind { Down, Move, Up, Back, Reward, Dump, Shot, Quit };
+
+    std::uint64_t tick = 0;  // runs before the update of this tick (0: right after launch)
+    Kind kind = Kind::Quit;
+    Vec2 point;            // Down, Move, Up: design units
+    bool success = false;  // Reward
+    int rewardKind = 0;    // Reward
+    std::string path;      // Dump, Shot
+    int lineNumber = 0;    // line of the file it came from (1-based)
+};
+
+/** Name of a command kind as written in a script ("down", "reward", ...). */
+const char* scriptCommandName(ScriptCommand::Kind kind);
+
+class Script {
+  public:
+    /** Parses script text; `fileName` only names the source in messages. On the first malformed line it
+        returns false and sets `error` to "FILE:LINE: problem: the line". */
+    static bool parse(const std::string& text, const std::string& fileName, Script& out, std::string& error);
+    /** Reads and parses a script file; a file that cannot be read is an error too. */
+    static bool loadFile(const std::string& path, Script& out, std::string& error);
+
+    /** Every command, sorted by tick; commands of one tick keep the order of the file. */
+    const std::vector<ScriptCommand>& getCommands() const { return _commands; }
+    bool isEmpty() const { return _commands.empty(); }
+
+  private:
+    std::vector<ScriptCommand> _commands;
+};
+
+}  // namespace engine::automation

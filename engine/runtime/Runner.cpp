@@ -1,0 +1,174 @@
+// Ticks are the only clock the world sees. A window paces them to real time; a headless run steps them
+// back to back and draws only the frames something asked for.
+#include "engine/runtime/Runner.h"
+
+#include "engine/automation/ScriptPlayer.h"
+#include "engine/automation/StartupProfile.h"
+#include "engine/backend/Backend.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/View.h"
+#include "engine/services/AudioEngine.h"
+
+namespace engine {
+
+namespace {
+using automation::StartupProfile;
+// How long a window loop naps while the application is in the background.
+constexpr double kBackgroundNapSeconds = 0.05;
+}  // namespace
+
+Runner::Runner(Backend& backend, Application& application) : _backend(backend), _application(application) {}
+
+const char* Runner::getVersion() {
+#ifdef ZANTIC_VERSION
+    return ZANTIC_VERSION;
+#else
+    return "unknown";
+#endif
+}
+
+bool Runner::reachedMaxTicks() const {
+    return _maxTicks && Director::getInstance().getTickCount() >= *_maxTicks;
+}
+
+void Runner::pollEvents() {
+    Director& director = Director::getInstance();
+    EventDispatcher& dispatcher = EventDispatcher::getInstance();
+    InputEvent event;
+    while (_backend.pollEvent(event)) {
+        View* view = director.getView();
+        switch (event.type) {
+            case InputEvent::Type::PointerDown:
+            case InputEvent::Type::PointerMove:
+            case InputEvent::Type::PointerUp: {
+                if (!view) break;
+                const Vec2 point = view->convertPixelToDesign(event.x, event.y);
+                const TouchPhase phase = event.type == InputEvent::Type::PointerDown   ? TouchPhase::Began
+                                         : event.type == InputEvent::Type::PointerMove ? TouchPhase::Moved
+                                                                                       : TouchPhase::Ended;
+                dispatcher.dispatchTouch(phase, point);
+                break;
+            }
+            case InputEvent::Type::KeyReleased:
+                dispatcher.dispatchKeyReleased(event.keyCode);
+                break;
+            case InputEvent::Type::Background:
+                _application.didEnterBackground();
+                break;
+            case InputEvent::Type::Foreground:
+                _application.willEnterForeground();
+                break;
+            case InputEvent::Type::Resized:
+                if (view && event.x > 0 && event.y > 0) view->setWindowPixelSize(Size(event.x, event.y));
+                break;
+            case InputEvent::Type::Quit:
+                director.end();
+                break;
+        }
+    }
+}
+
+bool Runner::step() {
+    Director& director = Director::getInstance();
+    if (director.isEnding()) return false;
+    if (_player) _player->runCommandsUntil(director.getTickCount() + 1);
+    if (director.isEnding()) return false;
+    {
+        StartupProfile::Scope scope(StartupProfile::Part::Ticks);
+        director.tick();
+    }
+    if (reachedMaxTicks()) director.end();
+    return true;
+}
+
+void Runner::draw() {
+    Director::getInstance().drawFrame();
+    if (!_drewFrame) {
+        _drewFrame = true;
+        StartupProfile::getInstance().finishFirstFrame();
+    }
+}
+
+int Runner::run() {
+    Director& director = Director::getInstance();
+    if (!director.getBackend()) director.setBackend(&_backend);
+    AudioEngine& audio = AudioEngine::getInstance();
+    if (!audio.getDevice()) audio.setDevice(&director.getBackend()->getAudio());
+    // Records say how many ticks were done when something happened, like the dump's "tick".
+    const auto ticksDone = [] { return Director::getInstance().getTickCount(); };
+    EventDispatcher::getInstance().setTickSource(ticksDone);
+    audio.setTickSource(ticksDone);
+
+    _application.initContextAttributes();
+    {
+        StartupProfile::Scope scope(StartupProfile::Part::Launch);
+        if (!_application.didFinishLaunching()) {
+            logError("the application did not finish launching");
+            shutDown();
+            return 1;
+        }
+    }
+    if (_player) _player->runCommandsUntil(0);
+    if (reachedMaxTicks()) director.end();
+
+    const bool realTime = _backend.isRealTime();
+    double nextTickTime = _backend.getSeconds();
+    bool wasAnimating = true;
+    while (!director.isEnding()) {
+        pollEvents();
+        if (director.isEnding()) break;
+        if (!director.isAnimating()) {
+            if (!realTime) {
+                // Nothing but a window could bring the application back: waiting would never end.
+                logError("the animation stopped in a headless run; ending the run");
+                break;
+            }
+            wasAnimating = false;
+            _backend.sleepSeconds(kBackgroundNapSeconds);
+            continue;
+        }
+        if (!realTime) {
+            step();
+            // A capture asked for during the tick (the game's share screenshot) needs its frame now, and
+            // the start-up report needs a first frame.
+            if (director.hasPendingCapture() || StartupProfile::getInstance().isActive()) draw();
+            continue;
+        }
+
+        double now = _backend.getSeconds();
+        if (!wasAnimating) {
+            // Back from the background: the time away is not owed to the world.
+            nextTickTime = now;
+            wasAnimating = true;
+        }
+        int ticks = 0;
+        while (now >= nextTickTime && ticks < kMaxCatchUpTicks && step()) {
+            nextTickTime += kTickSeconds;
+            ++ticks;
+        }
+        if (director.isEnding()) break;
+        if (now >= nextTickTime) nextTickTime = now + kTickSeconds;  // too far behind: drop the backlog
+        draw();
+        now = _backend.getSeconds();
+        // With vsync the present already waited; otherwise nap until the next tick is due.
+        if (nextTickTime > now) _backend.sleepSeconds(nextTickTime - now);
+    }
+
+    if (StartupProfile::getInstance().isActive()) draw();  // a run of no ticks still reports
+    shutDown();
+    if (_player && _player->getFailureCount() > 0) return 1;
+    return 0;
+}
+
+void Runner::shutDown() {
+    // Every texture goes back to the backend while it still exists; what the application object still
+    // holds afterwards is freed without one.
+    Director::getInstance().shutdown();
+    AudioEngine::getInstance().setDevice(nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+// The main loop on the null backend: when script commands run relative to ticks, what platform events
+// become, and how a run ends.
+#include <string>
+
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptPlayer.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runner.h"
+#include "tests/engine/automation/AutomationTestSupport.h"
+
+using namespace engine;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class TouchPad : public Node {
+  public:
+    static TouchPad* create() { return createAutoreleased<TouchPad>(); }
+};
+
+// Builds a scene that counts its ticks and claims every touch; the view is the fixture's.
+class CountingApplication : public Application {
+  public:
+    bool didFinishLaunching() override {
+        if (failLaunch) return false;
+        Director& director = Director::getInstance();
+        if (!director.getView()) {
+            // A run shuts the director down, view included; the next one starts like a fresh process.
+            View* view = View::createWithFrameSize("Zantic", Size(480, 720));
+            view->setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
+            director.setView(view);
+        }
+        Scene* scene = Scene::create();
+        TouchPad* pad = TouchPad::create();
+        scene->addChild(pad);
+        auto listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](Touch*, Event*) { return true; };
+        EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, pad);
+        scene->schedule([this](float) { ++ticks; }, 0.0f, "count");
+        director.runWithScene(scene);
+        return true;
+    }
+    void didEnterBackground() override { ++backgrounds; }
+    void willEnterForeground() override { ++foregrounds; }
+
+    bool failLaunch = false;
+    int ticks = 0;
+    int backgrounds = 0;
+    int foregrounds = 0;
+};
+
+class RunnerTest : public engine::testing::AutomationTest {
+  protected:
+    automation::ScriptPlayer player(const std::string& text) {
+        automation::Script script;
+        std::string error;
+        EXPECT_TRUE(automation::Script::parse(text, "test", script, error)) << error;
+        return automation::ScriptPlayer(std::move(script));
+    }
+
+    int run(automation::ScriptPlayer* script, std::optional<std::uint64_t> maxTicks = std::nullopt) {
+        Runner runner(_backend, _application);
+        runner.setScriptPlayer(script);
+        runner.setMaxTicks(maxTicks);
+        const int status = runner.run();
+        // The runner detaches the backend on the way out; the fixture's tear-down expects it back.
+        Director::getInstance().setBackend(&_backend);
+        return status;
+    }
+
+    CountingApplication _application;
+};
+
+TEST_F(RunnerTest, CommandsOfTickNRunBeforeItsUpdate) {
+    automation::ScriptPlayer script = player("@0 dump " + pathOf("launch.json") + "\n" +
+                                             "@3 tap 10 20\n"
+                                             "@5 dump " +
+                                             pathOf("five.json") + "\n" +
+                                             "@7 quit\n"
+                                             "@9 dump " +
+                                             pathOf("never.json") + "\n");
+    EXPECT_EQ(run(&script), 0);
+    EXPECT_EQ(_application.ticks, 6);  // quit before tick 7's update
+    EXPECT_EQ(readJson("launch.json")["tick"], 0);
+    const Json five = readJson("five.json");
+    EXPECT_EQ(five["tick"], 4);
+    ASSERT_EQ(five["input"].size(), 2u);
+    EXPECT_EQ(five["input"][0].dump(), R"({"tick":2,"phase":"began","x":10,"y":20,"claimedBy":"TouchPad"})");
+    EXPECT_EQ(five["input"][1].dump(), R"({"tick":3,"phase":"ended","x":10,"y":20,"claimedBy":"TouchPad"})");
+    EXPECT_FALSE(std::filesystem::exists(pathOf("never.json")));
+}
+
+TEST_F(RunnerTest, MaxTicksEndsTheRunAfterThatTick) {
+    automation::ScriptPlayer script =
+        player("@8 dump " + pathOf("eight.json") + "\n@9 dump " + pathOf("nine.json") + "\n");
+    EXPECT_EQ(run(&script, 8), 0);
+    EXPECT_EQ(_application.ticks, 8);
+    EXPECT_EQ(readJson("eight.json")["tick"], 7);  // tick 8's commands come before it
+    EXPECT_FALSE(std::filesystem::exists(pathOf("nine.json")));
+
+    _application.ticks = 0;
+    EXPECT_EQ(run(nullptr, 0), 0);
+    EXPECT_EQ(_application.ticks, 0);
+}
+
+TEST_F(RunnerTest, PlatformEventsBecomeTouchesInDesignUnitsKeysAndLifecycleCalls) {
+    auto push = [this](InputEvent::Type type, float x = 0, float y = 0, int key = 0) {
+        InputEvent event;
+        event.type = type;
+        event.x = x;
+        event.y = y;
+        event.keyCode = key;
+        _backend.pushEvent(event);
+    };
+    // 480 × 720 pixels show the 320 × 480 design at 1.5 pixels a unit, y down from the top.
+    push(InputEvent::Type::PointerDown, 150, 300);
+    push(InputEvent::Type::PointerMove, 240, 360);
+    push(InputEvent::Type::PointerUp, 240, 720);
+    push(InputEvent::Type::KeyReleased, 0, 0, kKeyCodeBack);
+    push(InputEvent::Type::Background);
+    push(InputEvent::Type::Foreground);
+    automation::ScriptPlayer script = player("@2 dump " + pathOf("input.json") + "\n@3 quit\n");
+    EXPECT_EQ(run(&script), 0);
+    const Json input = readJson("input.json")["input"];
+    ASSERT_EQ(input.size(), 4u);
+    EXPECT_EQ(input[0]["phase"], "began");
+    EXPECT_EQ(input[0]["x"], 100);
+    EXPECT_EQ(input[0]["y"], 280);
+    EXPECT_EQ(input[1]["x"], 160);
+    EXPECT_EQ(input[1]["y"], 240);
+    EXPECT_EQ(input[2]["phase"], "ended");
+    EXPECT_EQ(input[2]["y"], 0);
+    EXPECT_EQ(input[3]["phase"], "keyReleased");
+    EXPECT_EQ(_application.backgrounds, 1);
+    EXPECT_EQ(_application.foregrounds, 1);
+}
+
+TEST_F(RunnerTest, QuitEventEndsTheRun) {
+    InputEvent quit;
+    quit.type = InputEvent::Type::Quit;
+    _backend.pushEvent(quit);
+    EXPECT_EQ(run(nullptr), 0);
+    EXPECT_EQ(_application.ticks, 0);
+}
+
+TEST_F(RunnerTest, FailuresGiveStatusOne) {
+    // The null backend has no pixels, so a shot cannot be written.
+    automation::ScriptPlayer script = player("@1 shot " + pathOf("frame.png") + "\n@2 quit\n");
+    EXPECT_EQ(run(&script), 1);
+    EXPECT_EQ(script.getPendingCount(), 0u);
+
+    _application.failLaunch = true;
+    EXPECT_EQ(run(nullptr), 1);
+}
+
+TEST_F(RunnerTest, RewardLinesReachTheHandler) {
+    std::vector<std::string> calls;
+    automation::setRewardHandler([&](bool success, int kind) {
+        calls.push_back(std::string(success ? "success " : "failed ") + std::to_string(kind));
+    });
+    automation::ScriptPlayer script = player("@1 reward success 0\n@2 reward failed 2\n@3 quit\n");
+    EXPECT_EQ(run(&script), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"success 0", "failed 2"}));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Parsing of input scripts: accepted and rejected lines, the tap's two halves, and the order commands run in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/automation/Script.h"
+
+using engine::automation::Script;
+using engine::automation::ScriptCommand;
+using Kind = ScriptCommand::Kind;
+
+namespace {
+
+Script parseOk(const std::string& text) {
+    Script script;
+    std::string error;
+    EXPECT_TRUE(Script::parse(text, "t.txt", script, error)) << error;
+    return script;
+}
+
+struct GoodLine {
+    const char* line;
+    std::uint64_t tick;
+    Kind kind;
+    float x, y;
+};
+
+TEST(Script, AcceptsEveryCommand) {
+    const GoodLine cases[] = {
+        {"@0 down 160 300", 0, Kind::Down, 160, 300},
+        {"@61   move 190.5 -2.25   # a comment", 61, Kind::Move, 190.5f, -2.25f},
+        {"\t@62 up .5 7", 62, Kind::Up, 0.5f, 7},
+        {"@90 back", 90, Kind::Back, 0, 0},
+        {"@200 quit\r", 200, Kind::Quit, 0, 0},
+    };
+    for (const GoodLine& c : cases) {
+        const Script script = parseOk(c.line);
+        ASSERT_EQ(script.getCommands().size(), 1u) << c.line;
+        const ScriptCommand& command = script.getCommands()[0];
+        EXPECT_EQ(command.tick, c.tick) << c.line;
+        EXPECT_EQ(command.kind, c.kind) << c.line;
+        EXPECT_EQ(command.point.x, c.x) << c.line;
+        EXPECT_EQ(command.point.y, c.y) << c.line;
+        EXPECT_EQ(command.lineNumber, 1) << c.line;
+    }
+}
+
+TEST(Script, ReadsRewardsAndFileArguments) {
+    const Script script = parseOk(
+        "@120 reward success 0\n"
+        "@121 reward failed 3\n"
+        "@150 dump out/state.json\n"
+        "@151 shot frame.png\n");
+    const auto& commands = script.getCommands();
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_TRUE(commands[0].success);
+    EXPECT_EQ(commands[0].rewardKind, 0);
+    EXPECT_FALSE(commands[1].success);
+    EXPECT_EQ(commands[1].rewardKind, 3);
+    EXPECT_EQ(commands[2].kind, Kind::Dump);
+    EXPECT_EQ(commands[2].path, "out/state.json");
+    EXPECT_EQ(commands[3].kind, Kind::Shot);
+    EXPECT_EQ(commands[3].path, "frame.png");
+}
+
+TEST(Script, SkipsBlankAndCommentLinesButCountsThem) {
+    const Script script = parseOk("# header\n\n   \n@5 back # trailing\n");
+    ASSERT_EQ(script.getCommands().size(), 1u);
+    EXPECT_EQ(script.getCommands()[0].lineNumber, 4);
+    EXPECT_TRUE(parseOk("").isEmpty());
+}
+
+TEST(Script, TapIsDownNowAndUpAtTheNextTickAtTheSamePoint) {
+    const Script script = parseOk("@30 tap 160 300.5");
+    const auto& commands = script.getCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].kind, Kind::Down);
+    EXPECT_EQ(commands[0].tick, 30u);
+    EXPECT_EQ(commands[1].kind, Kind::Up);
+    EXPECT_EQ(commands[1].tick, 31u);
+    EXPECT_EQ(commands[1].point, commands[0].point);
+    EXPECT_EQ(commands[1].point.y, 300.5f);
+}
+
+TEST(Script, RunsByTickAndKeepsFileOrderWithinATick) {
+    const Script script = parseOk(
+        "@20 dump b.json\n"
+        "@10 dump a.json\n"
+        "@20 back\n"
+        "@9 tap 1 2\n"  // its up lands on tick 10, after the dump written earlier in the file
+        "@10 quit\n");
+    std::vector<std::string> order;
+    for (const ScriptCommand& c : script.getCommands()) {
+        order.push_back(std::to_string(c.tick) + " " + engine::automation::scriptCommandName(c.kind));
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"9 down", "10 dump", "10 up", "10 quit", "20 dump", "20 back"}));
+}
+
+TEST(Script, RejectsMalformedLinesNamingFileLineAndText) {
+    struct BadLine {
+        const char* line;
+        const char* problem;
+    };
+    const BadLine cases[] = {
+        {"tap 1 2", "does not start with @TICK"},
+        {"@ 5 tap 1 2", "does not start with @TICK"},
+        {"@-3 back", "must not be negative"},
+        {"@1.5 back", "bad tick"},
+        {"@x back", "bad tick"},
+        {"@5", "a command must follow"},
+        {"@5 jump 1 2", "unknown command \"jump\""},
+        {"@5 TAP 1 2", "unknown command"},
+        {"@5 tap 1", "expected \"tap X Y\""},
+        {"@5 tap 1 2 3", "expected \"tap X Y\""},
+        {"@5 move 1 y", "bad coordinate \"y\""},
+        {"@5 down 1e3 2", "bad coordinate"},
+        {"@5 up nan 2", "bad coordinate"},
+        {"@5 back now", "expected \"back\""},
+        {"@5 reward maybe 0", "expected \"reward success|failed K\""},
+        {"@5 reward success", "expected \"reward"},
+        {"@5 reward failed 1.5", "bad reward kind"},
+        {"@5 dump", "expected \"dump FILE\""},
+        {"@5 shot a.png b.png", "expected \"shot FILE\""},
+        {"@5 quit please", "expected \"quit\""},
+    };
+    for (const BadLine& c : cases) {
+        Script script;
+        std::string error;
+        const std::string text = std::string("@1 back\n# fine so far\n") + c.line + "\n@9 quit\n";
+        EXPECT_FALSE(Script::parse(text, "dir/s.txt", script, error)) << c.line;
+        EXPECT_EQ(error.rfind("dir/s.txt:3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    }
+}
+
+TEST(Script, AMissingFileIsAnErrorNamingIt) {
+    Script script;
+    std::string error;
+    EXPECT_FALSE(Script::loadFile("/nonexistent/zantic/script.txt", script, error));
+    EXPECT_NE(error.find("/nonexistent/zantic/script.txt"), std::string::npos);
+}
+
+}  // namespace
