@@ -15,7 +15,7 @@ while IFS= read -r line; do report "$line (engine includes a game header)"; done
 # Only engine/backend/ includes SDL.
 while IFS= read -r line; do report "$line (SDL outside engine/backend)"; done < <(
   grep -rnE '^\s*#\s*include\s*[<"]SDL' --include='*.h' --include='*.cpp' . 2>/dev/null |
-  grep -vE '^\./(engine/backend|tests/engine/backend|bench|build)/')
+  grep -vE '^\./(engine/backend|tests/engine/backend|tests/scenario|bench|build)/')
 
 # Only platform/jni/ includes jni.h.
 while IFS= read -r line; do report "$line (jni.h outside platform/jni)"; done < <(

@@ -1,0 +1,103 @@
+// The real window: on a private X server, a mouse click on the zantic window reaches the game as a touch
+// at the design point under the pointer, and a window run still plays its script.
+#include <string>
+
+#include "tests/scenario/ScenarioSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::ChildProcess;
+
+bool isOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+/** An Xvfb server on the first display number that is free; stopped with the object. */
+class VirtualDisplay {
+  public:
+    bool start() {
+        for (int number = 91; number < 160; ++number) {
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            const std::string name = ":" + std::to_string(number);
+            ChildProcess::Options options;
+            options.arguments = {"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+            options.stderrFile = _log.path() / "xvfb.txt";
+            if (!_server.start(options)) return false;
+            // Ready once its socket exists; a server that exits lost a race for the number.
+            for (int wait = 0; wait < 1000 && _server.isRunning() && !fs::exists(socket); ++wait) {
+                if (_server.waitFor(0.01)) break;
+            }
+            if (_server.isRunning() && fs::exists(socket)) {
+                _name = name;
+                return true;
+            }
+        }
+        return false;
+    }
+    ~VirtualDisplay() { _server.stop(); }
+    const std::string& getName() const { return _name; }
+
+  private:
+    scenario::TempFolder _log{"zantic-xvfb"};
+    ChildProcess _server;
+    std::string _name;
+};
+
+/** Runs a short helper program to its end and returns its output. */
+std::string runTool(const std::vector<std::string>& arguments, const std::string& display,
+                    double timeoutSeconds) {
+    scenario::TempFolder folder{"zantic-tool"};
+    ChildProcess tool;
+    ChildProcess::Options options;
+    options.arguments = arguments;
+    options.environment = {"DISPLAY=" + display};
+    options.stdoutFile = folder.path() / "out.txt";
+    options.stderrFile = folder.path() / "err.txt";
+    if (!tool.start(options)) return {};
+    const std::optional<int> status = tool.waitFor(timeoutSeconds);
+    if (!status || *status != 0) {
+        ADD_FAILURE() << arguments[0] << " " << arguments[1]
+                      << " failed: " << scenario::readFile(options.stderrFile);
+    }
+    return scenario::readFile(options.stdoutFile);
+}
+
+TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
+    if (!isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "no X server could be started";
+
+    scenario::ZanticProcess zantic;
+    scenario::ScenarioOptions options;
+    options.headless = false;
+    options.environment = {"DISPLAY=" + display.getName(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
+    ASSERT_TRUE(zantic.start({}, "@240 dump window.json\n@241 quit\n", options));
+
+    const std::string found =
+        runTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Zantic"}, display.getName(), 30);
+    const std::string window = found.substr(0, found.find('\n'));
+    ASSERT_FALSE(window.empty()) << "the zantic window never showed";
+    // The default 480 × 720 frame shows the 320 × 480 design at 1.5 pixels a unit, y counted from the top.
+    runTool({"xdotool", "mousemove", "--window", window, "150", "300", "click", "1"}, display.getName(), 10);
+
+    const scenario::ScenarioRun run = zantic.finish();
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const auto& input = run.dump("window.json")["input"];
+    ASSERT_EQ(input.size(), 2u) << input.dump();
+    EXPECT_EQ(input[0]["phase"], "began");
+    EXPECT_EQ(input[1]["phase"], "ended");
+    for (const auto& touch : input) {
+        EXPECT_NEAR(touch["x"].get<float>(), 150 / 1.5f, 1e-3);
+        EXPECT_NEAR(touch["y"].get<float>(), (720 - 300) / 1.5f, 1e-3);
+    }
+}
+
+}  // namespace
