@@ -102,7 +102,7 @@ bool Menu::touchBegan(Touch* touch) {
 void Menu::touchMoved(Touch* touch) {
     // Only the item the touch began on can be pressed; it shows pressed while the touch is over it.
     if (!_pressed) return;
-    if (itemAt(touch->getLocation()) == _pressed) {
+    if (itemAt(touch->getLocation()) == _pressed.get()) {
         _pressed->selected();
     } else {
         _pressed->unselected();
@@ -111,13 +111,10 @@ void Menu::touchMoved(Touch* touch) {
 
 void Menu::touchEnded(Touch* touch) {
     MenuItemSprite* released = itemAt(touch->getLocation());
-    MenuItemSprite* pressed = _pressed;
+    RefPtr<MenuItemSprite> pressed = _pressed;
     _pressed = nullptr;
     if (pressed) pressed->unselected();
-    if (pressed && pressed == released) {
-        RefPtr<MenuItemSprite> guard(pressed);
-        pressed->activate();
-    }
+    if (pressed && pressed.get() == released) pressed->activate();
 }
 
 void Menu::touchCancelled() {

@@ -55,7 +55,8 @@ class Menu : public Node {
     void touchCancelled();
 
     RefPtr<EventListenerTouchOneByOne> _listener;
-    MenuItemSprite* _pressed = nullptr;
+    // Held while pressed: the item may leave the menu before the touch ends.
+    RefPtr<MenuItemSprite> _pressed;
 };
 
 }  // namespace engine

@@ -130,5 +130,17 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     EXPECT_EQ(lastClaimer(), "Layer");
 }
 
+TEST_F(MenuTest, PressedItemRemovedBeforeTheEndIsNotActivated) {
+    touch(TouchPhase::Began, 100, 100);
+    _play->removeFromParent();
+    tick();  // nothing else holds the item
+    touch(TouchPhase::Moved, 100, 100);
+    touch(TouchPhase::Ended, 100, 100);
+    EXPECT_TRUE(_activated.empty());
+    touch(TouchPhase::Began, 200, 100);
+    touch(TouchPhase::Ended, 200, 100);
+    EXPECT_EQ(_activated, (std::vector<Ref*>{_quit}));
+}
+
 }  // namespace
 }  // namespace engine
