@@ -158,7 +158,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Vec2& location) {
         _claimed.clear();
     }
     for (auto& listener : claimed) {
-        if (!listener->_registered) continue;
+        // A claimer whose node has left the running scene hears no more of the touch.
+        if (!listener->_registered || !listener->_node->isRunning()) continue;
         RefPtr<Node> guard(listener->_node);
         auto& handler = phase == TouchPhase::Moved   ? listener->onTouchMoved
                         : phase == TouchPhase::Ended ? listener->onTouchEnded
