@@ -206,6 +206,21 @@ TEST_F(ActionTest, StopAllActionsFreezesTheNode) {
     EXPECT_EQ(_node->getOpacity(), opacity);
 }
 
+TEST_F(ActionTest, CallMayStopItsOwnSequenceAndStartAnother) {
+    bool after = false;
+    _node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    _node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([](Node* sender) {
+                                           sender->stopAllActions();
+                                           sender->runAction(MoveTo::create(0.1f, Vec2(0, 60)));
+                                       }),
+                                       CallFunc::create([&after](Node*) { after = true; })}));
+    tick(6);
+    EXPECT_EQ(_node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(ticksUntilDone(), 6);
+    EXPECT_EQ(_node->getPosition(), Vec2(0, 60));
+    EXPECT_FALSE(after);
+}
+
 TEST_F(ActionTest, ActionPausesWhileItsTargetIsOutOfTheScene) {
     RefPtr<Node> keep(_node);
     _node->runAction(MoveBy::create(0.2f, Vec2(12, 0)));
