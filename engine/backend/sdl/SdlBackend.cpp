@@ -26,6 +26,10 @@ SdlBackend::SdlBackend(bool headless) : _headless(headless) {
         // The window surface is then plain memory; otherwise SDL backs it with a GL texture and every
         // present goes through a software GL driver's threads.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    } else {
+        // The same in a window, for when it falls back to the software renderer (the accelerated ones do
+        // not use the window surface); the environment may still say otherwise.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     _videoReady = SDL_InitSubSystem(kSubsystems) == 0;
     if (!_videoReady) logError("SDL video could not start: %s", SDL_GetError());
@@ -45,8 +49,8 @@ SdlBackend::~SdlBackend() {
     if (_headless) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 

@@ -12,10 +12,48 @@ namespace {
 SDL_BlendMode toSdl(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
+
+bool same(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool near(float a, float b) {
+    return a - b < 0.001f && b - a < 0.001f;
+}
+
+// The six vertices of a quad as the engine emits it (bottom-left, bottom-right, top-right, then
+// bottom-left, top-right, top-left), upright, unmirrored, in one colour, with the texture laid straight
+// on it. Anything else (rotation, the scene flip, a shape of a draw node) stays a triangle pair.
+bool uprightRectangle(const SDL_Vertex* v, SDL_FRect& dst, float& u0, float& v0, float& u1, float& v1) {
+    const SDL_Vertex &bl = v[0], &br = v[1], &tr = v[2], &tl = v[5];
+    if (!near(v[3].position.x, bl.position.x) || !near(v[3].position.y, bl.position.y)) return false;
+    if (!near(v[4].position.x, tr.position.x) || !near(v[4].position.y, tr.position.y)) return false;
+    if (!near(bl.position.y, br.position.y) || !near(tl.position.y, tr.position.y)) return false;
+    if (!near(bl.position.x, tl.position.x) || !near(br.position.x, tr.position.x)) return false;
+    if (!(br.position.x > bl.position.x) || !(bl.position.y > tl.position.y)) return false;
+    for (int i = 1; i < 6; ++i) {
+        if (!same(v[i].color, bl.color)) return false;
+    }
+    if (!near(bl.tex_coord.x, tl.tex_coord.x) || !near(br.tex_coord.x, tr.tex_coord.x)) return false;
+    if (!near(bl.tex_coord.y, br.tex_coord.y) || !near(tl.tex_coord.y, tr.tex_coord.y)) return false;
+    if (!(br.tex_coord.x > bl.tex_coord.x) || !(bl.tex_coord.y > tl.tex_coord.y)) return false;
+    dst =
+        SDL_FRect{tl.position.x, tl.position.y, br.position.x - bl.position.x, bl.position.y - tl.position.y};
+    u0 = tl.tex_coord.x;
+    v0 = tl.tex_coord.y;
+    u1 = br.tex_coord.x;
+    v1 = br.tex_coord.y;
+    return true;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextureStore& textures)
-    : _renderer(renderer), _textures(textures) {}
+    : _renderer(renderer), _textures(textures) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) {
+        _blitRectangles = std::string(info.name) == "software";
+    }
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -63,12 +101,58 @@ void SdlRenderer::drawKept() {
         } else {
             SDL_SetRenderDrawBlendMode(_renderer, mode);
         }
-        if (SDL_RenderGeometry(_renderer, texture, &_vertices[batch.first], batch.count, nullptr, 0) != 0 &&
-            !_reportedDrawError) {
-            _reportedDrawError = true;  // once: it would fail the same way every frame
-            logError("drawing a batch failed: %s", SDL_GetError());
-        }
+        drawBatch(batch, texture);
     }
+}
+
+void SdlRenderer::drawGeometry(SDL_Texture* texture, int first, int count) {
+    if (count < 3) return;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    if (SDL_RenderGeometry(_renderer, texture, &_vertices[first], count, nullptr, 0) != 0 &&
+        !_reportedDrawError) {
+        _reportedDrawError = true;  // once: it would fail the same way every frame
+        logError("drawing a batch failed: %s", SDL_GetError());
+    }
+}
+
+void SdlRenderer::drawBatch(const DrawBatch& batch, SDL_Texture* texture) {
+    if (!_blitRectangles) {
+        drawGeometry(texture, batch.first, batch.count);
+        return;
+    }
+    int textureWidth = 0, textureHeight = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    const int end = batch.first + batch.count;
+    int runStart = batch.first;
+    int i = batch.first;
+    while (i + 6 <= end) {
+        SDL_FRect dst;
+        float u0, v0, u1, v1;
+        if (!uprightRectangle(&_vertices[i], dst, u0, v0, u1, v1)) {
+            i += 3;
+            continue;
+        }
+        drawGeometry(texture, runStart, i - runStart);
+        const SDL_Color& c = _vertices[i].color;
+        if (texture) {
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            const SDL_Rect src{static_cast<int>(u0 * textureWidth + 0.5f),
+                               static_cast<int>(v0 * textureHeight + 0.5f),
+                               static_cast<int>((u1 - u0) * textureWidth + 0.5f),
+                               static_cast<int>((v1 - v0) * textureHeight + 0.5f)};
+            SDL_RenderCopyF(_renderer, texture, &src, &dst);
+        } else {
+            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(_renderer, &dst);
+        }
+        i += 6;
+        runStart = i;
+    }
+    drawGeometry(texture, runStart, end - runStart);
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {

@@ -9,6 +9,7 @@
 #include "engine/render/RenderList.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace engine {
@@ -22,7 +23,8 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    /** Clears to black and draws the list, one geometry call per batch; does not present. */
+    /** Clears to black and draws the list, one geometry call per batch (on the software renderer, runs
+        of axis-aligned rectangles are blitted instead); does not present. */
     void draw(const RenderList& list, const AffineTransform& designToPixels);
     /** Draws the last frame again, from the geometry kept by draw(). */
     void redraw();
@@ -38,6 +40,9 @@ class SdlRenderer {
         int first = 0, count = 0;
     };
     void drawKept();
+    /** Draws one batch; on the software renderer axis-aligned rectangles go through the blitter. */
+    void drawBatch(const DrawBatch& batch, SDL_Texture* texture);
+    void drawGeometry(SDL_Texture* texture, int first, int count);
 
     SDL_Renderer* _renderer;
     SdlTextureStore& _textures;
@@ -45,6 +50,9 @@ class SdlRenderer {
     std::vector<DrawBatch> _batches;
     bool _hasFrame = false;
     bool _reportedDrawError = false;
+    // SDL's software renderer rasterises triangles pixel by pixel, several times slower than its
+    // rectangle blitter: sprites, glyphs and particles are rectangles, so they take the blitter there.
+    bool _blitRectangles = false;
 };
 
 }  // namespace engine

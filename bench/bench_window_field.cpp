@@ -1,0 +1,111 @@
+// Frame time in a real window on the software renderer: a full field of bricks and 120 balls in flight.
+// Run under a display (for example Xvfb); prints the mean and the slowest update-plus-draw times.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <vector>
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SettingsStore.h"
+#include "playfield/Balls.h"
+#include "playfield/Bricks.h"
+#include "playfield/Monster.h"
+#include "scene/HelloWorld.h"
+#include "tests/scene/HelloWorldTestAccess.h"
+
+using namespace engine;
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
+    const int ballCount = argc > 2 ? std::atoi(argv[2]) : 120;
+    // The software renderer unless the caller picks another (SDL_RENDER_DRIVER=opengl, for example).
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setLogEcho(false);
+    const auto dir = std::filesystem::temp_directory_path() / "zantic-bench-window";
+    std::filesystem::create_directories(dir);
+    FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
+    FileUtils::getInstance().setWritablePath(dir.string());
+    SettingsStore::getInstance().reload();
+    seedRandom(1);
+
+    SdlBackend backend(false);
+    Director& director = Director::getInstance();
+    director.setBackend(&backend);
+    View* view = View::createWithFrameSize("Zantic", Size(480, 720));
+    view->setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
+    director.setView(view);
+    director.runWithScene(HelloWorld::createScene());
+    AutoreleasePool::getInstance().drain();
+    HelloWorld* scene = currentScene;
+    scene->getChildByTag(100)->removeFromParent();
+
+    // Ten rows of six bricks that never break, and balls flying flat between the walls.
+    auto& bricks = scene->getBricks()->getBrickList();
+    while (!bricks.empty()) {
+        bricks.back()->removeFromParent();
+        bricks.erase(bricks.size() - 1);
+    }
+    for (int row = 0; row < 10; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            const Vec2 centre(4 + 52 * col + 24, 480 - 3 * 48 - 4 - 52 * row + 24);
+            Monster* brick =
+                Monster::create(centre, Size(48, 48), 2.0f, 1000000000, 1000000000, Color3B(255, 0, 0), 100,
+                                col % 3 == 1 ? BRICK_TYPE_CIRCLE : BRICK_TYPE_SQUARE, 0.0f, scene);
+            bricks.pushBack(brick);
+            scene->getBricks()->addChild(brick);
+        }
+    }
+    HelloWorldTestAccess::setGameState(scene, GAME_SHOOTING);
+    HelloWorldTestAccess::setVolleyBallCount(scene, 0);
+    HelloWorldTestAccess::setFiredBallCount(scene, ballCount + 1);
+    for (int i = 0; i < ballCount; ++i) {
+        const float y = 60.0f + static_cast<float>((i * 37) % 340);
+        const float x = 20.0f + static_cast<float>((i * 53) % 280);
+        scene->getBalls()->ballsMake(Vec2(x, y), 1, 8.0f, i % 2 ? 0.0f : 3.1415927f, true, Color4B::WHITE,
+                                     40.0f);
+    }
+
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    double updateMs = 0, buildMs = 0;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    for (int f = 0; f < frames; ++f) {
+        const auto start = Clock::now();
+        director.tick();
+        const auto ticked = Clock::now();
+        director.buildFrame();
+        const auto built = Clock::now();
+        director.drawFrame();
+        const auto end = Clock::now();
+        updateMs += ms(start, ticked);
+        buildMs += ms(ticked, built);
+        // drawFrame builds the list again; count that build once.
+        times.push_back(ms(start, ticked) + ms(built, end));
+    }
+    std::printf(
+        "per frame: update %.3f ms, building the triangle list %.3f ms (%zu triangles, %zu batches)\n",
+        updateMs / frames, buildMs / frames, director.getRenderList().getTriangleCount(),
+        director.getRenderList().getBatches().size());
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    std::printf("window 480x720, software renderer, %d bricks, %zu balls, %d frames\n",
+                static_cast<int>(bricks.size()), scene->getBalls()->getBallList().size(), frames);
+    std::printf(
+        "update+draw per frame: mean %.2f ms, median %.2f ms, p99 %.2f ms, max %.2f ms (budget 16.7 ms)\n",
+        mean, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+    director.shutdown();
+    return 0;
+}
