@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameApplication.h"
 #include "engine/automation/ProfilingBackend.h"
 #include "engine/automation/RewardAds.h"
 #include "engine/automation/Script.h"
@@ -17,15 +18,6 @@
 #include "engine/runtime/Runner.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Language.h"
-
-#if __has_include("app/GameApplication.h")
-#include "app/GameApplication.h"
-using ZanticApplication = GameApplication;
-#else
-// Until the game's application exists, the engine demo stands in so the executable can be exercised.
-#include "tools/demo/DemoApplication.cpp"
-using ZanticApplication = DemoApplication;
-#endif
 
 namespace {
 
@@ -85,7 +77,7 @@ int main(int argc, char** argv) {
     engine::automation::ScriptPlayer player(std::move(script));
     int status = 0;
     {
-        ZanticApplication application;
+        GameApplication application;
         engine::Runner runner(backend, application);
         runner.setScriptPlayer(&player);
         runner.setMaxTicks(options.maxTicks);
