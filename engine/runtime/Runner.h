@@ -28,8 +28,9 @@ class Runner {
     void setMaxTicks(std::optional<std::uint64_t> maxTicks) { _maxTicks = maxTicks; }
 
     /** Launches the application and loops until the director ends, then frees the scene, the caches and
-        the textures and detaches the backend. Returns the process exit status: 0, or 1 when the launch
-        failed or a script command could not write its file. */
+        the textures and detaches the backend. A headless run whose animation stops ends too, as nothing
+        could start it again. Returns the process exit status: 0, or 1 when the launch failed or a script
+        command could not write its file. */
     int run();
 
     /** The build's version, for --version. */

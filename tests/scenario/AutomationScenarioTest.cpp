@@ -86,7 +86,7 @@ TEST(AutomationScenario, AMalformedScriptLineStopsTheRunBeforeItStarts) {
 
 TEST(AutomationScenario, MaxTicksEndsTheRunAfterThatTick) {
     const ScenarioRun run =
-        runZantic({"--max-ticks", "30"},
+        runZantic({"--max-ticks=30"},
                   "@5 down 100.25 200.75\n@6 up 100.25 200.75\n@30 dump last.json\n@31 dump after.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const auto& last = run.dump("last.json");
