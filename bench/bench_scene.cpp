@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "bench/BenchField.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/base/Log.h"
@@ -13,12 +14,7 @@
 #include "engine/runtime/View.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
-#include "playfield/BallUnit.h"
-#include "playfield/Balls.h"
-#include "playfield/Bricks.h"
-#include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
-#include "tests/scene/HelloWorldTestAccess.h"
 
 using namespace engine;
 
@@ -45,58 +41,17 @@ struct World {
         AutoreleasePool::getInstance().drain();
         scene = currentScene;
     }
-    ~World() {
-        Director::getInstance().reset();
-        AutoreleasePool::getInstance().drain();
-        Scheduler::getInstance().reset();
-        ActionManager::getInstance().reset();
-        EventDispatcher::getInstance().reset();
-        AutoreleasePool::getInstance().drain();
-    }
-
-    void clearBricks() {
-        auto& list = scene->getBricks()->getBrickList();
-        while (!list.empty()) {
-            list.back()->removeFromParent();
-            list.erase(list.size() - 1);
-        }
-    }
-    // Ten rows of six bricks that never break, so the field stays full however long the run.
-    void fillField() {
-        clearBricks();
-        for (int row = 0; row < 10; ++row) {
-            for (int col = 0; col < 6; ++col) {
-                const Vec2 centre(4 + 52 * col + 24, 480 - 3 * 48 - 4 - 52 * row + 24);
-                Monster* brick =
-                    Monster::create(centre, Size(48, 48), 2.0f, 1000000000, 1000000000, Color3B(255, 0, 0),
-                                    100, col % 3 == 1 ? BRICK_TYPE_CIRCLE : BRICK_TYPE_SQUARE, 0.0f, scene);
-                scene->getBricks()->getBrickList().pushBack(brick);
-                scene->getBricks()->addChild(brick);
-            }
-        }
-    }
-    // Balls travelling flat between the walls never land, so the volley never ends.
-    void addFlatBalls(int count) {
-        HelloWorldTestAccess::setGameState(scene, GAME_SHOOTING);
-        HelloWorldTestAccess::setVolleyBallCount(scene, 0);
-        HelloWorldTestAccess::setFiredBallCount(scene, count + 1);
-        for (int i = 0; i < count; ++i) {
-            const float y = 60.0f + static_cast<float>((i * 37) % 340);
-            const float x = 20.0f + static_cast<float>((i * 53) % 280);
-            scene->getBalls()->ballsMake(Vec2(x, y), 1, 8.0f, i % 2 ? 0.0f : 3.1415927f, true, Color4B::WHITE,
-                                         40.0f);
-        }
-    }
+    ~World() { Director::getInstance().shutdown(); }
 };
 
 void runOnDraw(benchmark::State& state, bool fullField) {
     World world;
     if (fullField) {
-        world.fillField();
+        bench::fillField(world.scene);
     } else {
-        world.clearBricks();
+        bench::clearBricks(world.scene);
     }
-    world.addFlatBalls(static_cast<int>(state.range(0)));
+    bench::addFlatBalls(world.scene, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         world.scene->onDraw(kTickSeconds);
         AutoreleasePool::getInstance().drain();

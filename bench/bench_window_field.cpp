@@ -8,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/BenchField.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -15,11 +16,7 @@
 #include "engine/runtime/View.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
-#include "playfield/Balls.h"
-#include "playfield/Bricks.h"
-#include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
-#include "tests/scene/HelloWorldTestAccess.h"
 
 using namespace engine;
 
@@ -48,31 +45,8 @@ int main(int argc, char** argv) {
     HelloWorld* scene = currentScene;
     scene->getChildByTag(100)->removeFromParent();
 
-    // Ten rows of six bricks that never break, and balls flying flat between the walls.
-    auto& bricks = scene->getBricks()->getBrickList();
-    while (!bricks.empty()) {
-        bricks.back()->removeFromParent();
-        bricks.erase(bricks.size() - 1);
-    }
-    for (int row = 0; row < 10; ++row) {
-        for (int col = 0; col < 6; ++col) {
-            const Vec2 centre(4 + 52 * col + 24, 480 - 3 * 48 - 4 - 52 * row + 24);
-            Monster* brick =
-                Monster::create(centre, Size(48, 48), 2.0f, 1000000000, 1000000000, Color3B(255, 0, 0), 100,
-                                col % 3 == 1 ? BRICK_TYPE_CIRCLE : BRICK_TYPE_SQUARE, 0.0f, scene);
-            bricks.pushBack(brick);
-            scene->getBricks()->addChild(brick);
-        }
-    }
-    HelloWorldTestAccess::setGameState(scene, GAME_SHOOTING);
-    HelloWorldTestAccess::setVolleyBallCount(scene, 0);
-    HelloWorldTestAccess::setFiredBallCount(scene, ballCount + 1);
-    for (int i = 0; i < ballCount; ++i) {
-        const float y = 60.0f + static_cast<float>((i * 37) % 340);
-        const float x = 20.0f + static_cast<float>((i * 53) % 280);
-        scene->getBalls()->ballsMake(Vec2(x, y), 1, 8.0f, i % 2 ? 0.0f : 3.1415927f, true, Color4B::WHITE,
-                                     40.0f);
-    }
+    bench::fillField(scene);
+    bench::addFlatBalls(scene, ballCount);
 
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(frames));
@@ -102,7 +76,8 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
     std::printf("window 480x720, software renderer, %d bricks, %zu balls, %d frames\n",
-                static_cast<int>(bricks.size()), scene->getBalls()->getBallList().size(), frames);
+                static_cast<int>(scene->getBricks()->getBrickList().size()),
+                scene->getBalls()->getBallList().size(), frames);
     std::printf(
         "update+draw per frame: mean %.2f ms, median %.2f ms, p99 %.2f ms, max %.2f ms (budget 16.7 ms)\n",
         mean, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());

@@ -7,6 +7,7 @@
 #include "engine/actions/Action.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
+#include "playfield/ExplosionEffect.h"
 
 using engine::Vec2;
 
@@ -71,17 +72,7 @@ bool BallUnit::init(const Vec2& position, int, const engine::Color4B&, float spe
     _wallRepeatCount = 0;
     _wallRepeatTolerance = 8;
 
-    _particle = engine::ParticleSystem::createExplosion(40);
-    _particle->setTexture(engine::TextureCache::getInstance().addImage("res/exp.png"));
-    _particle->setStartSize(4.0f);
-    _particle->setEndSize(4.0f);
-    _particle->setLife(0.1f);
-    _particle->setGravity(Vec2(0.0f, 0.0f));
-    _particle->setAutoRemoveOnFinish(false);
-    _particle->setBlendAdditive(false);
-    _particle->setStartColor(engine::Color4F(1.0f, 1.0f, 1.0f, 1.0f));
-    _particle->stopSystem();
-    _particle->setPosition(visible.width / 2.0f, visible.height / 2.0f);
+    _particle = createStoppedExplosion(40, engine::Color4F(1.0f, 1.0f, 1.0f, 1.0f));
     addChild(_particle.get());
     return true;
 }

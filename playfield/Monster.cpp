@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
+#include "playfield/ExplosionEffect.h"
 
 using engine::Vec2;
 
@@ -70,24 +71,14 @@ bool Monster::init(const Vec2& centre, const engine::Size& cellSize, float, int 
         _hpLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     }
 
-    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    _particle = engine::ParticleSystem::createExplosion(particleCount);
-    _particle->setTexture(engine::TextureCache::getInstance().addImage("res/exp.png"));
-    _particle->setStartSize(4.0f);
-    _particle->setEndSize(4.0f);
-    _particle->setLife(0.1f);
-    _particle->setGravity(Vec2(0.0f, 0.0f));
-    _particle->setAutoRemoveOnFinish(false);
-    _particle->setBlendAdditive(false);
     const int r = engine::randomInt(4, 255);
     const int g = engine::randomInt(4, 255);
     const int b = engine::randomInt(4, 255);
-    _particle->setStartColor(
+    _particle = createStoppedExplosion(
+        particleCount,
         engine::Color4F(engine::Color3B(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                         static_cast<std::uint8_t>(b)),
                         1.0f));
-    _particle->stopSystem();
-    _particle->setPosition(visible.width / 2.0f, visible.height / 2.0f);
     if (particleParent != nullptr) particleParent->addChild(_particle.get());
     return true;
 }

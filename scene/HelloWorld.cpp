@@ -215,21 +215,13 @@ void HelloWorld::buildPullHand() {
     _pullHand = Sprite::createWithSpriteFrameName("hand.png");
     _pullHand->setPosition(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
     addChild(_pullHand);
-    Label* pull = Label::createWithSystemFont("PULL", "res/arial.ttf", 18, Size::ZERO, TextHAlignment::CENTER,
-                                              TextVAlignment::CENTER);
-    const Size handSize = _pullHand->getContentSize();
-    pull->setPosition(handSize.width / 2.0f, handSize.height * 1.2f);
-    _pullHand->addChild(pull, 0, "LabelPull");
+    addHandCaption(_pullHand, 18, "LabelPull");
 
     _usedPullCount = player->getUsedPullCount();
     if (_usedPullCount < 3) {
         if (player->getIsUsedTutorial()) {
             _pullHand->setVisible(true);
-            const Vec2 home(_ballSprite->getPositionX(),
-                            _ballSprite->getPositionY() + visible.height / 2.0f + origin.y);
-            _pullHand->runAction(RepeatForever::create(
-                Sequence::create({MoveBy::create(1.0f, Vec2(0.0f, -100.0f)), DelayTime::create(0.6f),
-                                  MoveTo::create(0.2f, home)})));
+            runPullHandLoop();
         } else {
             _pullHand->setVisible(false);
         }
@@ -255,11 +247,7 @@ void HelloWorld::buildTutorial() {
     _tutorialHand = Sprite::createWithSpriteFrameName("hand.png");
     _tutorialHand->setPosition(centre);
     addChild(_tutorialHand);
-    Label* desc = Label::createWithSystemFont("PULL", "res/arial.ttf", 20, Size::ZERO, TextHAlignment::CENTER,
-                                              TextVAlignment::CENTER);
-    const Size handSize = _tutorialHand->getContentSize();
-    desc->setPosition(handSize.width / 2.0f, handSize.height * 1.2f);
-    _tutorialHand->addChild(desc, 0, "LabelDesc");
+    addHandCaption(_tutorialHand, 20, "LabelDesc");
 
     auto step = [this](int n) {
         return CallFunc::create([this, n](Node* sender) { offTutorial(sender, n); });
@@ -282,6 +270,23 @@ void HelloWorld::buildTutorial() {
     player->setIsUsedTutorial(true);
     player->saveTutorial();
     _isTutorialOn = true;
+}
+
+void HelloWorld::addHandCaption(Sprite* hand, float fontSize, const std::string& name) {
+    Label* caption = Label::createWithSystemFont("PULL", "res/arial.ttf", fontSize, Size::ZERO,
+                                                 TextHAlignment::CENTER, TextVAlignment::CENTER);
+    const Size handSize = hand->getContentSize();
+    caption->setPosition(handSize.width / 2.0f, handSize.height * 1.2f);
+    hand->addChild(caption, 0, name);
+}
+
+void HelloWorld::runPullHandLoop() {
+    const Size visible = Director::getInstance().getVisibleSize();
+    const Vec2 origin = Director::getInstance().getVisibleOrigin();
+    const Vec2 home(_ballSprite->getPositionX(),
+                    _ballSprite->getPositionY() + visible.height / 2.0f + origin.y);
+    _pullHand->runAction(RepeatForever::create(Sequence::create(
+        {MoveBy::create(1.0f, Vec2(0.0f, -100.0f)), DelayTime::create(0.6f), MoveTo::create(0.2f, home)})));
 }
 
 void HelloWorld::offTutorial(Node* node, int step) {

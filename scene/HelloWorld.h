@@ -116,7 +116,12 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     void drawRestingGuide();
     /** Puts the ball-count label beside the resting ball, on the side where it fits. */
     void placeBallCountLabel();
+    /** Shows the hint hand again at a turn end and counts it. */
     void runPullHint();
+    /** The hint hand's endless pull: down 100 in 1 s, a pause, back above the resting ball. */
+    void runPullHandLoop();
+    /** A "PULL" caption above a hand sprite. */
+    void addHandCaption(engine::Sprite* hand, float fontSize, const std::string& name);
 
     engine::Sprite* _ballSprite = nullptr;
     engine::Sprite* _nextBallSprite = nullptr;

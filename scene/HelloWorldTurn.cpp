@@ -66,12 +66,10 @@ void HelloWorld::gameDifficultControl() {
 void HelloWorld::runPullHint() {
     const Size visible = Director::getInstance().getVisibleSize();
     const Vec2 origin = Director::getInstance().getVisibleOrigin();
-    const Vec2 home(_ballSprite->getPositionX(),
-                    _ballSprite->getPositionY() + visible.height / 2.0f + origin.y);
     _pullHand->setVisible(true);
-    _pullHand->setPosition(home);
-    _pullHand->runAction(RepeatForever::create(Sequence::create(
-        {MoveBy::create(1.0f, Vec2(0.0f, -100.0f)), DelayTime::create(0.6f), MoveTo::create(0.2f, home)})));
+    _pullHand->setPosition(_ballSprite->getPositionX(),
+                           _ballSprite->getPositionY() + visible.height / 2.0f + origin.y);
+    runPullHandLoop();
     _usedPullCount += 1;
     PlayerStatus* player = PlayerStatus::sharedInstance();
     player->setUsedPullCount(_usedPullCount);

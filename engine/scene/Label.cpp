@@ -75,11 +75,13 @@ void Label::setString(const std::string& text) {
 void Label::enableBold() {
     if (_bold) return;
     _bold = true;
+    _face = nullptr;
     layout();
 }
 
 void Label::setFontSize(float size) {
     _fontSize = size;
+    _face = nullptr;
     layout();
 }
 
@@ -105,13 +107,17 @@ float layoutDensity() {
 }
 }  // namespace
 
-FontFace* Label::face() const {
+FontFace* Label::face() {
     Backend* backend = Director::getInstance().getBackend();
     if (!backend) return nullptr;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * layoutDensity())));
+    if (_face && _faceBackend == backend && _facePixelSize == pixelSize) return _face;
     FontProvider& fonts = backend->getFonts();
-    return _systemFont ? fonts.getSystemFace(_fontName, pixelSize, _bold)
-                       : fonts.getTtfFace(_fontName, pixelSize, _bold);
+    _face = _systemFont ? fonts.getSystemFace(_fontName, pixelSize, _bold)
+                        : fonts.getTtfFace(_fontName, pixelSize, _bold);
+    _faceBackend = backend;
+    _facePixelSize = pixelSize;
+    return _face;
 }
 
 void Label::layout() {
@@ -123,16 +129,11 @@ void Label::layout() {
         return;
     }
     const float density = layoutDensity();
-    struct Placed {
-        Glyph glyph;
-        float penX;
-    };
-    std::vector<std::vector<Placed>> lines(1);
-    std::vector<float> widths(1, 0.0f);
+    _placed.clear();
+    _lineWidths.assign(1, 0.0f);
     for (char32_t cp : decodeUtf8(_text)) {
         if (cp == U'\n') {
-            lines.emplace_back();
-            widths.push_back(0.0f);
+            _lineWidths.push_back(0.0f);
             continue;
         }
         Glyph g;
@@ -140,12 +141,13 @@ void Label::layout() {
             ++_missingGlyphs;
             continue;
         }
-        lines.back().push_back({g, widths.back()});
-        widths.back() += g.advance;
+        const std::uint32_t line = static_cast<std::uint32_t>(_lineWidths.size() - 1);
+        _placed.push_back({g, _lineWidths.back(), line});
+        _lineWidths.back() += g.advance;
     }
     const float lineHeight = f->getLineHeight() / density;
-    const float maxWidth = *std::max_element(widths.begin(), widths.end()) / density;
-    const float textHeight = lineHeight * static_cast<float>(lines.size());
+    const float maxWidth = *std::max_element(_lineWidths.begin(), _lineWidths.end()) / density;
+    const float textHeight = lineHeight * static_cast<float>(_lineWidths.size());
     const bool fixed = _dimensions.width > 0.0f || _dimensions.height > 0.0f;
     const Size box = fixed ? _dimensions : Size(std::ceil(maxWidth), textHeight);
     setContentSize(box);
@@ -156,22 +158,19 @@ void Label::layout() {
         if (_vAlignment == TextVAlignment::BOTTOM) top = textHeight;
     }
     const float ascent = f->getAscent() / density;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float lineWidth = widths[i] / density;
+    for (const Placed& p : _placed) {
+        const Glyph& g = p.glyph;
+        if (g.width <= 0.0f || g.height <= 0.0f) continue;
+        const float lineWidth = _lineWidths[p.line] / density;
         float x = 0.0f;
         if (_hAlignment == TextHAlignment::CENTER) x = (box.width - lineWidth) / 2.0f;
         if (_hAlignment == TextHAlignment::RIGHT) x = box.width - lineWidth;
-        const float baseline = top - ascent - lineHeight * static_cast<float>(i);
-        for (const Placed& p : lines[i]) {
-            const Glyph& g = p.glyph;
-            if (g.width <= 0.0f || g.height <= 0.0f) continue;
-            const float x0 = x + (p.penX + g.left) / density;
-            const float y1 = baseline + g.top / density;
-            const float x1 = x0 + g.width / density;
-            const float y0 = y1 - g.height / density;
-            Quad q{g.texture, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, g.u0, g.v0, g.u1, g.v1};
-            _quads.push_back(q);
-        }
+        const float baseline = top - ascent - lineHeight * static_cast<float>(p.line);
+        const float x0 = x + (p.penX + g.left) / density;
+        const float y1 = baseline + g.top / density;
+        const float x1 = x0 + g.width / density;
+        const float y0 = y1 - g.height / density;
+        _quads.push_back(Quad{g.texture, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, g.u0, g.v0, g.u1, g.v1});
     }
 }
 

@@ -2,6 +2,7 @@
 // size comes from the real font's metrics.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ class Label : public Node {
         Vec2 corners[4];
         float u0, v0, u1, v1;
     };
-    FontFace* face() const;
+    FontFace* face();
     void layout();
 
     std::string _text;
@@ -71,6 +72,19 @@ class Label : public Node {
     Color4B _textColor = Color4B::WHITE;
     std::vector<Quad> _quads;
     std::size_t _missingGlyphs = 0;
+    // The face, kept while font, size, weight and backend stay the same: a hit-point label changes its
+    // text every hit and must not look its font up each time.
+    FontFace* _face = nullptr;
+    const void* _faceBackend = nullptr;
+    int _facePixelSize = 0;
+    // Buffers kept between layouts.
+    struct Placed {
+        Glyph glyph;
+        float penX;
+        std::uint32_t line;
+    };
+    std::vector<Placed> _placed;
+    std::vector<float> _lineWidths;
 };
 
 /** Decodes UTF-8 into code points; malformed bytes become U+FFFD. */
