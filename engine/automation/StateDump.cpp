@@ -106,10 +106,10 @@ struct NodeContext {
     bool visible = true;
 };
 
-void dumpNode(const Node* node, const NodeContext& parent, bool isRoot, Json& out) {
+void dumpNode(const Node* node, const NodeContext& parent, Json& out) {
     NodeContext context;
     const std::string type = node->getClassName();
-    context.path = isRoot ? type : parent.path + "/" + type;
+    context.path = parent.path.empty() ? type : parent.path + "/" + type;
     context.scaleX = parent.scaleX * node->getScaleX();
     context.scaleY = parent.scaleY * node->getScaleY();
     context.visible = parent.visible && node->isVisible();
@@ -117,12 +117,11 @@ void dumpNode(const Node* node, const NodeContext& parent, bool isRoot, Json& ou
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        dumpNode(children[i], context, false, out);
+        dumpNode(children[i], context, out);
     }
 
-    const Vec2 world = node->getParent() && !isRoot
-                           ? node->getParent()->convertToWorldSpace(node->getPosition())
-                           : node->getPosition();
+    const Vec2 world =
+        node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
     const Size& size = node->getContentSize();
     Json entry = Json::object();
     entry["path"] = context.path;
@@ -139,7 +138,7 @@ void dumpNode(const Node* node, const NodeContext& parent, bool isRoot, Json& ou
     entry["text"] = label ? Json(label->getString()) : Json(nullptr);
     out.push_back(std::move(entry));
 
-    for (; i < children.size(); ++i) dumpNode(children[i], context, false, out);
+    for (; i < children.size(); ++i) dumpNode(children[i], context, out);
 }
 
 bool isPlacedByEngine(const std::string& name) {
@@ -168,7 +167,14 @@ void clearDumpSections() {
 
 Json dumpNodes(const Node* root) {
     Json nodes = Json::array();
-    if (root) dumpNode(root, NodeContext{}, true, nodes);
+    if (!root) return nodes;
+    // The root is the running scene itself: the nodes below it are listed, with paths starting at them
+    // ("HelloWorld/UIMenu").
+    NodeContext context;
+    context.scaleX = root->getScaleX();
+    context.scaleY = root->getScaleY();
+    context.visible = root->isVisible();
+    for (const Node* child : root->getChildren()) dumpNode(child, context, nodes);
     return nodes;
 }
 

@@ -24,8 +24,9 @@ void clearDumpSections();
 
 /** The whole dump: tick, view, input, scene, nodes, store, player, host, audio, log, then the others. */
 nlohmann::ordered_json buildStateDump();
-/** The tree under `root`, depth first in drawing order: path, type, tag, name, z, world x and y of the
-    anchor point, world w and h, effective visibility and a label's text. */
+/** The tree under `root` (the root itself not listed), depth first in drawing order: path (the classes
+    from the root's child down, joined by "/"), type, tag, name, z, world x and y of the anchor point,
+    world w and h, effective visibility and a label's text. */
 nlohmann::ordered_json dumpNodes(const Node* root);
 /** Writes buildStateDump() to `path` through writeJson, atomically; false, logged, when it cannot. */
 bool writeStateDump(const std::string& path);

@@ -48,6 +48,17 @@ TEST_F(FirstVolley, FreshStartShowsTheTitleMenuOverTenRestingBalls) {
     ASSERT_EQ(scene["overlays"].size(), 1u);
     EXPECT_EQ(scene["overlays"][0]["tag"], 100);
     EXPECT_EQ(scene["buttons"].size(), 5u);
+    bool menuNode = false;
+    for (const Json& node : dump["nodes"]) {
+        if (node["path"] == "HelloWorld/UIMenu") {
+            menuNode = true;
+            EXPECT_EQ(node["tag"], 100);
+            EXPECT_EQ(node["z"], 1);
+            EXPECT_EQ(node["x"], 160);
+            EXPECT_EQ(node["y"], 240);
+        }
+    }
+    EXPECT_TRUE(menuNode);
     EXPECT_EQ(scene["bestScore"], 0);
     EXPECT_EQ(dump["store"]["SAVE_TUTORIAL"], true);
     EXPECT_EQ(dump["store"]["PULL_TUTORIAL"], 1);

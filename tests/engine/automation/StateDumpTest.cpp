@@ -47,15 +47,15 @@ TEST_F(StateDumpTest, NodesAreListedDepthFirstInDrawingOrder) {
     std::vector<std::string> order;
     for (const Json& node : nodes)
         order.push_back(node["path"].get<std::string>() + "#" + node["name"].get<std::string>());
-    EXPECT_EQ(order, (std::vector<std::string>{"Scene#", "Scene/Sprite#", "Scene/Panel/Node#behind",
-                                               "Scene/Panel#", "Scene/Panel/Label#", "Scene/Node#"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Sprite#", "Panel/Node#behind", "Panel#", "Panel/Label#", "Node#"}));
 
-    const Json& panelEntry = *findByPath(nodes, "Scene/Panel");
+    const Json& panelEntry = *findByPath(nodes, "Panel");
     EXPECT_EQ(panelEntry["type"], "Panel");
     EXPECT_EQ(panelEntry["tag"], 100);
     EXPECT_EQ(panelEntry["z"], 2);
     EXPECT_TRUE(panelEntry["text"].is_null());
-    const Json& labelEntry = *findByPath(nodes, "Scene/Panel/Label");
+    const Json& labelEntry = *findByPath(nodes, "Panel/Label");
     EXPECT_EQ(labelEntry["text"], "X10");
     EXPECT_EQ(labelEntry["tag"], 7);
     EXPECT_EQ(labelEntry["w"], automation::jsonFloat(label->getContentSize().width));
@@ -78,19 +78,19 @@ TEST_F(StateDumpTest, GeometryIsInWorldSpaceAndVisibilityIsInherited) {
     hiddenText->setVisible(true);
 
     const Json nodes = dumpNodes(scene);
-    const Json& panelEntry = *findByPath(nodes, "Scene/Panel");
+    const Json& panelEntry = *findByPath(nodes, "Panel");
     EXPECT_EQ(panelEntry["x"], 100);
     EXPECT_EQ(panelEntry["y"], 50);
     EXPECT_EQ(panelEntry["w"], 20);
     EXPECT_EQ(panelEntry["h"], 5);  // absolute, though the scale flips it
-    const Json& childEntry = *findByPath(nodes, "Scene/Panel/Sprite");
+    const Json& childEntry = *findByPath(nodes, "Panel/Sprite");
     EXPECT_EQ(childEntry["x"], 110);
     EXPECT_EQ(childEntry["y"], 40);
     EXPECT_EQ(childEntry["w"], automation::jsonFloat(child->getContentSize().width * 2.0f));
     EXPECT_EQ(childEntry["h"], automation::jsonFloat(child->getContentSize().height * 0.5f));
     EXPECT_FALSE(childEntry["visible"].get<bool>());
-    EXPECT_FALSE((*findByPath(nodes, "Scene/Panel/Label"))["visible"].get<bool>());
-    EXPECT_TRUE((*findByPath(nodes, "Scene"))["visible"].get<bool>());
+    EXPECT_FALSE((*findByPath(nodes, "Panel/Label"))["visible"].get<bool>());
+    EXPECT_EQ(findByPath(nodes, "Scene"), nullptr);  // the running scene itself is not listed
 }
 
 TEST_F(StateDumpTest, MembersComeInTheirFixedOrderWithGameSectionsInPlace) {
@@ -150,7 +150,7 @@ TEST_F(StateDumpTest, WritesTheDumpAsAFileAndFailsOnAnUnwritablePath) {
     runScene();
     ASSERT_TRUE(automation::writeStateDump(pathOf("state.json")));
     const Json dump = readJson("state.json");
-    EXPECT_EQ(dump["nodes"][0]["path"], "Scene");
+    EXPECT_TRUE(dump["nodes"].is_array());
     EXPECT_FALSE(automation::writeStateDump(pathOf("missing/folder/state.json")));
 }
 
