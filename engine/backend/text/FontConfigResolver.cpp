@@ -45,9 +45,16 @@ std::string FontConfigResolver::familyFromName(const std::string& familyOrFile) 
     return name;
 }
 
+FontConfigResolver::FontConfigResolver()
+    : _init(std::async(std::launch::async, [] { return FcInit() != 0; })) {}
+
+FontConfigResolver::~FontConfigResolver() {
+    if (_init.valid()) _init.wait();
+}
+
 bool FontConfigResolver::ready() {
     if (_state == 0) {
-        _state = FcInit() ? 1 : -1;
+        _state = _init.get() ? 1 : -1;
         if (_state < 0) logError("fontconfig could not be initialised: system fonts are unavailable");
     }
     return _state > 0;

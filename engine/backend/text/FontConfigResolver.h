@@ -2,6 +2,7 @@
 #pragma once
 
 #include <compare>
+#include <future>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,13 @@ struct FontFile {
 
 class FontConfigResolver {
   public:
+    /** Starts loading fontconfig's configuration and caches on a helper thread, so that the first
+        system-font label does not wait for it at start-up. */
+    FontConfigResolver();
+    ~FontConfigResolver();
+    FontConfigResolver(const FontConfigResolver&) = delete;
+    FontConfigResolver& operator=(const FontConfigResolver&) = delete;
+
     /** The family a name stands for: folders and extension dropped ("res/arial.ttf" → "arial"). */
     static std::string familyFromName(const std::string& familyOrFile);
 
@@ -27,7 +35,8 @@ class FontConfigResolver {
 
   private:
     bool ready();
-    int _state = 0;  // 0 not tried, 1 ready, -1 unavailable
+    std::future<bool> _init;
+    int _state = 0;  // 0 not known yet, 1 ready, -1 unavailable
 };
 
 }  // namespace engine
