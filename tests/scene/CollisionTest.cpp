@@ -152,3 +152,13 @@ TEST_F(CollisionTest, NearTestSkipsBricksFartherThanTwoBallWidths) {
     _scene->bricksCollision();
     EXPECT_EQ(brick->getHp(), 10);
 }
+
+TEST_F(CollisionTest, WithMoreThan120BallsABallStopsAtItsFirstContact) {
+    Monster* left = addBrick({136, 300}, BRICK_TYPE_SQUARE);
+    Monster* right = addBrick({184, 300}, BRICK_TYPE_SQUARE);
+    for (int i = 0; i < 120; ++i) addBall({20, 60}, 0.0f);  // far from the bricks
+    addBall({160, 272}, kPi / 2);                           // under the seam: would hit both
+    ASSERT_EQ(balls().size(), 121u);
+    _scene->bricksCollision();
+    EXPECT_EQ(left->getHp() + right->getHp(), 19);
+}
