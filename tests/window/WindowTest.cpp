@@ -79,7 +79,8 @@ TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
     scenario::ScenarioOptions options;
     options.headless = false;
     options.environment = {"DISPLAY=" + display.getName(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
-    ASSERT_TRUE(zantic.start({}, "@240 dump window.json\n@241 quit\n", options));
+    // Eight seconds of real time leave a slow machine room to show the window before the dump.
+    ASSERT_TRUE(zantic.start({}, "@480 dump window.json\n@481 quit\n", options));
 
     const std::string found =
         runTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Zantic"}, display.getName(), 30);
