@@ -1,6 +1,8 @@
 // The real window: on a private X server, a mouse click on the zantic window reaches the game as a touch
 // at the design point under the pointer, and a window run still plays its script.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/scenario/ScenarioSupport.h"
 
@@ -87,7 +89,11 @@ TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
     const std::string window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty()) << "the zantic window never showed";
     // The default 480 × 720 frame shows the 320 × 480 design at 1.5 pixels a unit, y counted from the top.
-    runTool({"xdotool", "mousemove", "--window", window, "150", "300", "click", "1"}, display.getName(), 10);
+    // The pointer is moved (and the move awaited) before the click, and the window is given a moment to
+    // take the pointer in, so a busy machine cannot deliver the press before the window knows of it.
+    runTool({"xdotool", "mousemove", "--sync", "--window", window, "150", "300"}, display.getName(), 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    runTool({"xdotool", "click", "1"}, display.getName(), 10);
 
     const scenario::ScenarioRun run = zantic.finish();
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
