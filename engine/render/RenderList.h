@@ -40,6 +40,9 @@ class RenderList {
     void addQuad(TextureHandle texture, BlendMode blend, const Vec2 corners[4], float u0, float v0, float u1,
                  float v1, Color4B color, const AffineTransform& transform);
     void clear();
+    /** Limits drawing to a rectangle in design units (the visible area); an empty one draws everywhere. */
+    void setClipRect(const Rect& clip) { _clip = clip; }
+    const Rect& getClipRect() const { return _clip; }
 
     const std::vector<Vertex>& getVertices() const { return _vertices; }
     const std::vector<Batch>& getBatches() const { return _batches; }
@@ -49,6 +52,7 @@ class RenderList {
     Batch& batchFor(TextureHandle texture, BlendMode blend);
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
+    Rect _clip;
 };
 
 }  // namespace engine

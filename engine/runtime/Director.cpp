@@ -99,6 +99,9 @@ void Director::tick() {
 
 void Director::buildFrame() {
     _renderList.clear();
+    // What lies outside the visible area (particles leaving it, say) must not show in the bars of a
+    // resized window.
+    _renderList.setClipRect(Rect(getVisibleOrigin(), getVisibleSize()));
     const AffineTransform identity;
     if (!isInTransition()) {
         if (_runningScene) _runningScene->visit(_renderList, identity);

@@ -3,6 +3,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/backend/sdl/SdlTextureStore.h"
 #include "engine/base/Log.h"
 
@@ -78,6 +81,20 @@ void SdlRenderer::draw(const RenderList& list, const AffineTransform& t) {
         _batches.push_back({batch.texture, batch.blend, static_cast<int>(batch.firstVertex),
                             static_cast<int>(batch.vertexCount)});
     }
+    const Rect& clip = list.getClipRect();
+    _hasClip = clip.size.width > 0.0f && clip.size.height > 0.0f;
+    if (_hasClip) {
+        const float x0 = t.a * clip.getMinX() + t.c * clip.getMinY() + t.tx;
+        const float x1 = t.a * clip.getMaxX() + t.c * clip.getMaxY() + t.tx;
+        const float yBottom = flipHeight - (t.b * clip.getMinX() + t.d * clip.getMinY() + t.ty);
+        const float yTop = flipHeight - (t.b * clip.getMaxX() + t.d * clip.getMaxY() + t.ty);
+        const int left = static_cast<int>(std::floor(std::min(x0, x1)));
+        const int top = static_cast<int>(std::floor(std::min(yTop, yBottom)));
+        _clipX = left;
+        _clipY = top;
+        _clipW = static_cast<int>(std::ceil(std::max(x0, x1))) - left;
+        _clipH = static_cast<int>(std::ceil(std::max(yTop, yBottom))) - top;
+    }
     _hasFrame = true;
     drawKept();
 }
@@ -87,8 +104,13 @@ void SdlRenderer::redraw() {
 }
 
 void SdlRenderer::drawKept() {
+    SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    if (_hasClip) {
+        const SDL_Rect clip{_clipX, _clipY, _clipW, _clipH};
+        SDL_RenderSetClipRect(_renderer, &clip);
+    }
     for (const DrawBatch& batch : _batches) {
         if (batch.count < 3) continue;
         const SDL_BlendMode mode = toSdl(batch.blend);

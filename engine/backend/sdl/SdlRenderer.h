@@ -49,6 +49,9 @@ class SdlRenderer {
     std::vector<SDL_Vertex> _vertices;  // pixels, origin top-left
     std::vector<DrawBatch> _batches;
     bool _hasFrame = false;
+    // The visible area in pixels; nothing is drawn outside it.
+    bool _hasClip = false;
+    int _clipX = 0, _clipY = 0, _clipW = 0, _clipH = 0;
     bool _reportedDrawError = false;
     // SDL's software renderer rasterises triangles pixel by pixel, several times slower than its
     // rectangle blitter: sprites, glyphs and particles are rectangles, so they take the blitter there.
