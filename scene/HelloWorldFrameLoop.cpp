@@ -87,9 +87,12 @@ void HelloWorld::onDraw(float) {
 }
 
 void HelloWorld::drawGuide(float angle, float length, const Vec2& origin) {
+    // Evaluated left to right, cos(a) · (i + 1) · L / 4: forming (i + 1) · L / 4 first moves some dots by
+    // one unit in the last place.
     for (int i = 0; i < 20; ++i) {
-        const float step = static_cast<float>(i + 1) * length / 4.0f;
-        _guideDraw->drawDot(Vec2(origin.x - std::cos(angle) * step, origin.y + std::sin(angle) * step),
+        const float n = static_cast<float>(i + 1);
+        _guideDraw->drawDot(Vec2(origin.x - std::cos(angle) * n * length / 4.0f,
+                                 origin.y + std::sin(angle) * n * length / 4.0f),
                             length / 24.0f, Color4F::WHITE);
     }
 }

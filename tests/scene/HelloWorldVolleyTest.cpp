@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/RenderList.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
@@ -18,6 +19,17 @@ void clearBricks(HelloWorld* scene) {
         list.back()->removeFromParent();
         list.erase(list.size() - 1);
     }
+}
+
+// The centres of the dots on a draw node: every dot is a fan of triangles around its centre.
+std::vector<Vec2> dotCentres(DrawNode* draw) {
+    RenderList list;
+    draw->draw(list, AffineTransform());
+    const auto& v = list.getVertices();
+    const std::size_t perDot = v.size() / draw->getShapeCount();
+    std::vector<Vec2> centres;
+    for (std::size_t i = 0; i < v.size(); i += perDot) centres.emplace_back(v[i].x, v[i].y);
+    return centres;
 }
 }  // namespace
 
@@ -72,6 +84,16 @@ TEST_F(SceneTest, DragDrawsTheGuideAndReleaseFires) {
     touch(TouchPhase::Moved, 130, 270);
     EXPECT_NEAR(scene->getFireAngle(), 0.7853982f, 1e-6f);
     EXPECT_EQ(scene->getGuideDraw()->getShapeCount(), 20u);
+    // Dot i at O + (−cos a, sin a) · (i + 1) · L / 4 from the launch point, to the last bit.
+    const float a = scene->getFireAngle();
+    const float L = std::sqrt(1800.0f);
+    const Vec2 o = scene->getBalls()->getFirstContactPos();
+    const std::vector<Vec2> dots = dotCentres(scene->getGuideDraw());
+    ASSERT_EQ(dots.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        const float n = static_cast<float>(i + 1);
+        EXPECT_EQ(dots[i], Vec2(o.x - std::cos(a) * n * L / 4.0f, o.y + std::sin(a) * n * L / 4.0f)) << i;
+    }
     touch(TouchPhase::Ended, 130, 270);
     EXPECT_EQ(scene->getGameState(), GAME_SHOOTING);
     EXPECT_EQ(scene->getGuideDraw()->getShapeCount(), 0u);
