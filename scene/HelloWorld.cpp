@@ -13,6 +13,7 @@
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
+#include "playfield/Bullet.h"
 #include "playfield/Monster.h"
 #include "screens/UIMenu.h"
 
@@ -110,6 +111,9 @@ bool HelloWorld::init() {
                            _groundY);
     _balls->setFirstContactPos(Vec2(launchX, _groundY + ballHeight / 2.0f));
     addChild(_balls);
+
+    _bullet = Bullet::create();
+    addChild(_bullet, 1);
 
     _touchDraw = DrawNode::create(2.0f);
     addChild(_touchDraw, 1);

@@ -16,6 +16,7 @@
 class Balls;
 class BallUnit;
 class Bricks;
+class Bullet;
 class Monster;
 
 enum Game_State {
@@ -64,6 +65,9 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     void collisionCalculation(BallUnit* ball, Monster* brick, int hitIndex, bool bonus);
     void intersectBricksTempCircle(BallUnit* ball, Monster* brick, int side);
 
+    // ---- bumpers
+    void bulletCollision();
+
     // ---- tutorial
     void offTutorial(engine::Node* node, int step);
 
@@ -99,6 +103,7 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     engine::Sprite* getPullHand() const { return _pullHand; }
     Balls* getBalls() const { return _balls; }
     Bricks* getBricks() const { return _bricks; }
+    Bullet* getBullet() const { return _bullet; }
     /** The scene's state for the automation dump. */
     nlohmann::ordered_json dumpState() const;
 
@@ -127,6 +132,7 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     engine::Sprite* _nextBallSprite = nullptr;
     Balls* _balls = nullptr;
     Bricks* _bricks = nullptr;
+    Bullet* _bullet = nullptr;
     engine::DrawNode* _guideDraw = nullptr;
     engine::DrawNode* _touchDraw = nullptr;
     engine::Label* _scoreLabel = nullptr;

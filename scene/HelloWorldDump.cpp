@@ -5,6 +5,8 @@
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
+#include "playfield/Bullet.h"
+#include "playfield/BulletUnit.h"
 #include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
 
@@ -85,7 +87,13 @@ Json HelloWorld::dumpState() const {
                               {"type", static_cast<int>(brick->getBrickType())}});
     }
     j["bricks"] = bricks;
-    j["bullets"] = Json::array();
+    Json bullets = Json::array();
+    for (BulletUnit* bullet : _bullet->getBulletList()) {
+        if (!bullet) continue;
+        bullets.push_back(Json{{"x", jsonFloat(bullet->getSprite()->getPositionX())},
+                               {"y", jsonFloat(bullet->getSprite()->getPositionY())}});
+    }
+    j["bullets"] = bullets;
 
     Json buttons = Json::array();
     for (int tag = 0; tag <= 4; ++tag) {

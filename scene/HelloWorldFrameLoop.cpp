@@ -59,6 +59,8 @@ void HelloWorld::onDraw(float) {
         }
     }
 
+    bulletCollision();
+
     if (_isBallDestroy) {
         _gameState = GAME_PAUSE;
         for (BallUnit* ball : list) {

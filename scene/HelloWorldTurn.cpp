@@ -5,6 +5,8 @@
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
+#include "playfield/Bullet.h"
+#include "playfield/BulletUnit.h"
 #include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
 
@@ -59,6 +61,12 @@ void HelloWorld::gameDifficultControl() {
 
     // The game-over test that follows the turn arrives with the game-over feature; until then the scene
     // waits in GAME_TURN_END, where aiming already works.
+
+    RefList<BulletUnit>& bullets = _bullet->getBulletList();
+    if (!bullets.empty()) {
+        for (BulletUnit* bullet : bullets) bullet->onParticleExp(bullet->getSprite()->getPosition());
+        bullets.clear();
+    }
 
     if (_usedPullCount <= 2) runPullHint();
 }
