@@ -1,7 +1,17 @@
 // Field set-ups shared by the scene benchmarks: a full field that never breaks, balls that never land.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/Backend.h"
 #include "engine/base/Color.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SettingsStore.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
 #include "playfield/Monster.h"
@@ -9,6 +19,25 @@
 #include "tests/scene/HelloWorldTestAccess.h"
 
 namespace bench {
+
+/** Starts a game scene on `backend` in a 480 × 720 view with a data folder of its own; returns it. */
+inline HelloWorld* startScene(engine::Backend& backend, const std::string& dataFolder) {
+    engine::setLogEcho(false);
+    const auto dir = std::filesystem::temp_directory_path() / dataFolder;
+    std::filesystem::create_directories(dir);
+    engine::FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
+    engine::FileUtils::getInstance().setWritablePath(dir.string());
+    engine::SettingsStore::getInstance().reload();
+    engine::seedRandom(1);
+    engine::Director& director = engine::Director::getInstance();
+    director.setBackend(&backend);
+    engine::View* view = engine::View::createWithFrameSize("Zantic", engine::Size(480, 720));
+    view->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+    director.setView(view);
+    director.runWithScene(HelloWorld::createScene());
+    engine::AutoreleasePool::getInstance().drain();
+    return currentScene;
+}
 
 inline void clearBricks(HelloWorld* scene) {
     auto& list = scene->getBricks()->getBrickList();

@@ -22,25 +22,9 @@ namespace {
 
 struct World {
     NullBackend backend;
-    HelloWorld* scene = nullptr;
+    HelloWorld* scene;
 
-    World() {
-        setLogEcho(false);
-        const auto dir = std::filesystem::temp_directory_path() / "zantic-bench-scene";
-        std::filesystem::create_directories(dir);
-        FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
-        FileUtils::getInstance().setWritablePath(dir.string());
-        SettingsStore::getInstance().reload();
-        seedRandom(1);
-        Director& director = Director::getInstance();
-        director.setBackend(&backend);
-        View* view = View::createWithFrameSize("Zantic", Size(480, 720));
-        view->setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
-        director.setView(view);
-        director.runWithScene(HelloWorld::createScene());
-        AutoreleasePool::getInstance().drain();
-        scene = currentScene;
-    }
+    World() : scene(bench::startScene(backend, "zantic-bench-scene")) {}
     ~World() { Director::getInstance().shutdown(); }
 };
 

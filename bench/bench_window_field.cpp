@@ -26,23 +26,9 @@ int main(int argc, char** argv) {
     // The software renderer unless the caller picks another (SDL_RENDER_DRIVER=opengl, for example).
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setLogEcho(false);
-    const auto dir = std::filesystem::temp_directory_path() / "zantic-bench-window";
-    std::filesystem::create_directories(dir);
-    FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
-    FileUtils::getInstance().setWritablePath(dir.string());
-    SettingsStore::getInstance().reload();
-    seedRandom(1);
-
     SdlBackend backend(false);
     Director& director = Director::getInstance();
-    director.setBackend(&backend);
-    View* view = View::createWithFrameSize("Zantic", Size(480, 720));
-    view->setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
-    director.setView(view);
-    director.runWithScene(HelloWorld::createScene());
-    AutoreleasePool::getInstance().drain();
-    HelloWorld* scene = currentScene;
+    HelloWorld* scene = bench::startScene(backend, "zantic-bench-window");
     scene->getChildByTag(100)->removeFromParent();
 
     bench::fillField(scene);
