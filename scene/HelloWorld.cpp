@@ -95,8 +95,8 @@ bool HelloWorld::init() {
     title->setPosition(W / 2.0f + ox, topBar->getPositionY());
     addChild(title);
 
-    float launchX = W / 2.0f + ox;
-    buildBricks(launchX);
+    const float launchX = W / 2.0f + ox;
+    buildBricks();
 
     _ballSprite = Sprite::createWithSpriteFrameName("ball.png");
     const float ballHeight = _ballSprite->getContentSize().height;
@@ -201,8 +201,7 @@ void HelloWorld::buildBottomBar() {
     addChild(_scoreLabel);
 }
 
-void HelloWorld::buildBricks(float& launchX) {
-    (void)launchX;
+void HelloWorld::buildBricks() {
     const Size brickSize = Sprite::createWithSpriteFrameName("brick.png")->getContentSize();
     _bricks = Bricks::create(Vec2(brickSize.width, brickSize.height), _brickHP, _brickHP, _brickGap,
                              Color3B(255, 0, 0), _brickParticleCount, 6, ARRANGEMENT_SQUARE, this,

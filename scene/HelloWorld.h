@@ -112,7 +112,7 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     friend struct HelloWorldTestAccess;
 
     void buildBottomBar();
-    void buildBricks(float& launchX);
+    void buildBricks();
     void buildPullHand();
     void buildTutorial();
     /** The 20 white dots of the aim guide for angle a and length L from origin O. */
