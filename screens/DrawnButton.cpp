@@ -17,6 +17,20 @@ DrawNode* DrawnButton::create(int tag, const Size& size, const Vec2& position) {
     return node;
 }
 
+DrawNode* DrawnButton::createBackButton(const Size& size, const Vec2& position) {
+    DrawNode* node = create(kTagBack, size, position);
+    if (node == nullptr) return nullptr;
+    drawBackArrow(node);
+    node->setRotation(180.0f);
+    return node;
+}
+
+void DrawnButton::drawBackArrow(DrawNode* node) {
+    const Color4F white = Color4F::WHITE;
+    node->drawTriangle(Vec2(15, 0), Vec2(-5, -10), Vec2(-5, 10), white);
+    node->drawSolidRect(Vec2(-18, -4), Vec2(0, 4), white);
+}
+
 void DrawnButton::drawFrame(DrawNode* node, const Size& size) {
     const float hw = size.width / 2.0f;
     const float hh = size.height / 2.0f;

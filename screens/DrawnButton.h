@@ -11,6 +11,8 @@ class DrawnButton {
     static constexpr int kTagPlay = 2;
     static constexpr int kTagLeaderboard = 3;
     static constexpr int kTagShare = 4;
+    /** Tag of the back button, which only the pause overlay shows; `create` gives it the frame alone. */
+    static constexpr int kTagBack = 1;
 
     static constexpr engine::Color4B kFillColor{86, 50, 82, 255};
     static constexpr engine::Color4B kBorderColor{210, 12, 187, 255};
@@ -20,6 +22,13 @@ class DrawnButton {
         centred on its origin and, for the tags 2, 3 and 4, their symbol on top. Other tags get the frame
         only, so an overlay can add a symbol of its own. Null when the node cannot be created. */
     static engine::DrawNode* create(int tag, const engine::Size& size, const engine::Vec2& position);
+
+    /** A framed button with tag 1 and a white arrow pointing left: the arrow is drawn pointing right and
+        the whole node turned by 180°. Null when the node cannot be created. */
+    static engine::DrawNode* createBackButton(const engine::Size& size, const engine::Vec2& position);
+
+    /** Draws the white back arrow, head towards +x, in node coordinates. */
+    static void drawBackArrow(engine::DrawNode* node);
 
     /** Draws the filled, bordered rectangle `size` centred on the node's origin. */
     static void drawFrame(engine::DrawNode* node, const engine::Size& size);

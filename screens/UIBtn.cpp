@@ -1,0 +1,285 @@
+// The pause overlay's layout, opening slides, leave move, buttons and sound toggle.
+#include "screens/UIBtn.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "persistence/PlayerStatus.h"
+#include "screens/DrawnButton.h"
+#include "screens/OverlayHitTest.h"
+
+using namespace engine;
+
+namespace {
+
+// A light drizzle: the rain preset emits 20 drops a second that live about 4 s.
+constexpr int kRainParticleCount = 80;
+constexpr const char* kMarkerFelt = "fonts/Marker Felt.ttf";
+constexpr const char* kArial = "fonts/arial.ttf";
+constexpr const char* kButtonSound = "sounds/button.mp3";
+constexpr const char* kMenuSound = "sounds/menu.mp3";
+
+void playEffect(const char* file) {
+    AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void addLabel(Node* parent, const std::string& text, const char* font, float size, const Color4B& color,
+              const Vec2& position) {
+    Label* label = Label::createWithTTF(text, font, size);
+    label->setTextColor(color);
+    label->enableBold();
+    label->setPosition(position);
+    parent->addChild(label);
+}
+
+/** A translucent panel whose fill covers its whole content box, centred on its origin. */
+DrawNode* createFilledPanel(const Size& size, const Vec2& position) {
+    DrawNode* panel = DrawNode::create(2.0f);
+    panel->drawSolidRect(Vec2(-size.width / 2.0f, -size.height / 2.0f),
+                         Vec2(size.width / 2.0f, size.height / 2.0f), Color4F(UIBtn::kPanelColor));
+    panel->setContentSize(size);
+    panel->setPosition(position);
+    return panel;
+}
+
+void drawOutline(DrawNode* node, const Vec2 (&corners)[4]) {
+    node->drawPolygon(corners, 4, Color4F(Color4B(0, 0, 0, 0)), UIBtn::kOutlineWidth,
+                      Color4F(UIBtn::kOutlineColor));
+}
+
+}  // namespace
+
+UIBtnDelegate::~UIBtnDelegate() = default;
+
+UIBtn* UIBtn::create(int score, int bestScore, const char* title) {
+    UIBtn* overlay = new (std::nothrow) UIBtn();
+    if (overlay == nullptr) return nullptr;
+    if (!overlay->init(score, bestScore, title)) {
+        delete overlay;
+        return nullptr;
+    }
+    overlay->autorelease();
+    return overlay;
+}
+
+bool UIBtn::init(int score, int bestScore, const char* title) {
+    if (!Node::init()) return false;
+
+    Director& director = Director::getInstance();
+    const Size visible = director.getVisibleSize();
+    const Vec2 origin = director.getVisibleOrigin();
+    const float W = visible.width;
+    const float H = visible.height;
+    // The bar height, a twelfth of the screen: 4 of padding less the outline on both sides.
+    const float B = H / 12.0f + 4.0f - 2.0f * kOutlineWidth;
+
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 255), W, H);
+    dim->setOpacity(128);
+    dim->setPosition(-W / 2.0f, -H / 2.0f);
+    addChild(dim, 0);
+
+    ParticleSystem* rain = ParticleSystem::createRain(kRainParticleCount);
+    rain->setTexture(TextureCache::getInstance().addImage("res/exp.png"));
+    rain->setStartSize(2);
+    rain->setEndSize(2);
+    rain->setGravity(Vec2(0, 0));
+    rain->setPosition(origin.x, H / 2.0f + origin.y);
+    addChild(rain);
+
+    _titleBar = DrawNode::create(2.0f);
+    const Vec2 titleCorners[4] = {
+        Vec2(-W / 2.0f + 2.0f, H / 2.0f - B + 2.0f), Vec2(W / 2.0f - 2.0f, H / 2.0f - B + 2.0f),
+        Vec2(W / 2.0f - 2.0f, H / 2.0f - 2.0f), Vec2(-W / 2.0f + 2.0f, H / 2.0f - 2.0f)};
+    drawOutline(_titleBar, titleCorners);
+    _titleBar->setPosition(0, 0);
+    addChild(_titleBar);
+    addLabel(_titleBar, title != nullptr ? title : "", kMarkerFelt, 20, Color4B::WHITE,
+             Vec2(0, H / 2.0f - B / 2.0f));
+
+    _scorePanel = createFilledPanel(Size(W, H / 3.0f), Vec2(0, H / 2.0f - 0.9f * H / 3.0f));
+    addChild(_scorePanel);
+    addLabel(_scorePanel, "SCORE", kArial, 20, kCaptionColor, Vec2(0, 50));
+    addLabel(_scorePanel, std::to_string(score), kArial, 40, Color4B::WHITE, Vec2(0, 20));
+    addLabel(_scorePanel, "BEST SCORE", kArial, 20, kCaptionColor, Vec2(0, -20));
+    addLabel(_scorePanel, std::to_string(bestScore), kArial, 40, Color4B::WHITE, Vec2(0, -50));
+
+    _buttonPanel = createFilledPanel(Size(W, H / 3.0f), Vec2(0, -H / 2.0f + 0.9f * H / 3.0f));
+    addChild(_buttonPanel);
+    _buttonPanel->addChild(DrawnButton::createBackButton(Size(100, 50), Vec2(0, 35)), 1, BTN_TAG_HOME);
+    _buttonPanel->addChild(DrawnButton::create(BTN_TAG_RESUME, Size(100, 50), Vec2(0, -35)), 1,
+                           BTN_TAG_RESUME);
+    _buttonPanel->addChild(DrawnButton::create(BTN_TAG_LEADERBOARD, Size(50, 50), Vec2(-93.5f, -35)), 1,
+                           BTN_TAG_LEADERBOARD);
+    _buttonPanel->addChild(DrawnButton::create(BTN_TAG_SHARE, Size(50, 50), Vec2(93.5f, -35)), 1,
+                           BTN_TAG_SHARE);
+
+    _bottomBar = createFilledPanel(Size(W, B), Vec2(0, -H / 2.0f + B / 2.0f + 1.0f));
+    const Vec2 bottomCorners[4] = {Vec2(-W / 2.0f + 2.0f, -B / 2.0f + 1.0f),
+                                   Vec2(W / 2.0f - 2.0f, -B / 2.0f + 1.0f), Vec2(W / 2.0f - 2.0f, B / 2.0f),
+                                   Vec2(-W / 2.0f + 2.0f, B / 2.0f)};
+    drawOutline(_bottomBar, bottomCorners);
+    addChild(_bottomBar);
+
+    _isSoundOff = PlayerStatus::sharedInstance()->getIsSoundOff();
+    DrawNode* toggle = DrawNode::create(2.0f);
+    toggle->setContentSize(Size(B / 2.0f, B / 3.0f));
+    toggle->setPosition(0, 0);
+    drawSoundIcon(toggle, _isSoundOff);
+    _bottomBar->addChild(toggle, 1, kSoundToggleTag);
+
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+
+    _selectedTag = BTN_TAG_NONE;
+    _delegate = nullptr;
+    return true;
+}
+
+void UIBtn::drawSoundIcon(DrawNode* toggle, bool isSoundOff) {
+    const float w = toggle->getContentSize().width;
+    const float h = toggle->getContentSize().height;
+    const Color4F white = Color4F::WHITE;
+    toggle->clear();
+    toggle->drawTriangle(Vec2(-0.8f * h, 0), Vec2(0.8f * h - 4.0f, -0.9f * h),
+                         Vec2(0.8f * h - 4.0f, 0.9f * h), white);
+    toggle->drawSolidRect(Vec2(-w / 2.0f - 4.0f, -h / 2.0f), Vec2(w / 2.0f - 4.0f, h / 2.0f), white);
+    if (isSoundOff) {
+        toggle->drawSegment(Vec2(0.8f * h, -0.4f * h), Vec2(1.5f * h, 0.4f * h), 1.5f, white);
+        toggle->drawSegment(Vec2(0.8f * h, 0.4f * h), Vec2(1.5f * h, -0.4f * h), 1.5f, white);
+    }
+}
+
+// ---- opening animation
+
+void UIBtn::jumpAnimation() {
+    if (!ownsPanel(_titleBar) || !ownsPanel(_scorePanel) || !ownsPanel(_buttonPanel) ||
+        !ownsPanel(_bottomBar)) {
+        return;
+    }
+    const float W = Director::getInstance().getVisibleSize().width;
+    const Vec2 start = _titleBar->getPosition() + Vec2(W, 0);
+    _titleBar->setPosition(start);
+    _scorePanel->setPositionX(start.x);
+    _buttonPanel->setPositionX(start.x);
+    _bottomBar->setPositionX(start.x);
+    slideIn(_titleBar, &UIBtn::jumpCallbackReturn);
+}
+
+void UIBtn::jumpCallbackReturn(Node*) {
+    slideIn(_scorePanel, &UIBtn::jumpCallbackReturn2);
+}
+
+void UIBtn::jumpCallbackReturn2(Node*) {
+    slideIn(_buttonPanel, &UIBtn::jumpCallbackReturn3);
+}
+
+void UIBtn::jumpCallbackReturn3(Node*) {
+    slideIn(_bottomBar, nullptr);
+    if (_delegate != nullptr) _delegate->doBtnItemEndShowBannder();
+}
+
+void UIBtn::slideIn(DrawNode* panel, void (UIBtn::*next)(Node*)) {
+    if (!ownsPanel(panel)) return;
+    playEffect(kMenuSound);
+    const float W = Director::getInstance().getVisibleSize().width;
+    const Vec2 at = panel->getPosition();
+    JumpTo* slide = JumpTo::create(kSlideSeconds, Vec2(at.x - W, at.y), 0.0f, 1);
+    if (next == nullptr) {
+        panel->runAction(slide);
+        return;
+    }
+    panel->runAction(
+        Sequence::create({slide, CallFunc::create([this, next](Node* sender) { (this->*next)(sender); })}));
+}
+
+// ---- buttons
+
+bool UIBtn::ownsPanel(const Node* panel) const {
+    if (panel == nullptr) return false;
+    const std::vector<Node*>& children = getChildren();
+    return std::find(children.begin(), children.end(), panel) != children.end();
+}
+
+Node* UIBtn::hitChild(const DrawNode* panel, const Vec2& location) const {
+    if (!ownsPanel(panel)) return nullptr;
+    return OverlayHitTest::hitChild(panel, location);
+}
+
+bool UIBtn::onTouchBegan(Touch* touch, Event*) {
+    // Once home or resume has been chosen the overlay only waits to report it; the claim still keeps
+    // the playfield from hearing the touch.
+    if (isLeaving()) return true;
+    const Vec2 at = touch->getLocation();
+    if (Node* hit = hitChild(_buttonPanel, at)) {
+        const int tag = hit->getTag();
+        _selectedTag = (tag == BTN_TAG_HOME || tag == BTN_TAG_RESUME || tag == BTN_TAG_LEADERBOARD)
+                           ? static_cast<BTN_TAG>(tag)
+                           : BTN_TAG_SHARE;
+    }
+    if (Node* hit = hitChild(_bottomBar, at)) {
+        _selectedTag = hit->getTag() == kSoundToggleTag ? BTN_TAG_SOUND : BTN_TAG_NONE;
+    }
+    return true;
+}
+
+void UIBtn::onTouchMoved(Touch*, Event*) {}
+
+void UIBtn::onTouchCancelled(Touch*, Event*) {}
+
+void UIBtn::onTouchEnded(Touch* touch, Event*) {
+    if (isLeaving()) return;
+    // A listener may detach the overlay while it is told of a press.
+    RefPtr<UIBtn> keepAlive(this);
+    const Vec2 at = touch->getLocation();
+
+    if (Node* hit = hitChild(_buttonPanel, at)) {
+        const int tag = hit->getTag();
+        if (tag == _selectedTag && tag >= BTN_TAG_HOME && tag <= BTN_TAG_SHARE) {
+            playEffect(kButtonSound);
+            if (tag == BTN_TAG_HOME || tag == BTN_TAG_RESUME) {
+                const float H = Director::getInstance().getVisibleSize().height;
+                const Vec2 from = getPosition();
+                runAction(
+                    Sequence::create({JumpTo::create(kLeaveSeconds, Vec2(from.x, from.y + H), -H / 2.0f, 1),
+                                      CallFunc::create([this](Node* sender) { jumpCallback(sender); })}));
+            } else if (_delegate != nullptr) {
+                _delegate->doBtnItemClicked(this, _selectedTag);
+            }
+        } else {
+            _selectedTag = BTN_TAG_NONE;
+        }
+    }
+
+    if (Node* hit = hitChild(_bottomBar, at)) {
+        if (hit->getTag() == kSoundToggleTag && _selectedTag == BTN_TAG_SOUND) {
+            playEffect(kButtonSound);
+            drawSoundIcon(static_cast<DrawNode*>(hit), !_isSoundOff);
+            _isSoundOff = !_isSoundOff;
+            if (_delegate != nullptr) _delegate->doBtnItemVolumn(_isSoundOff);
+        } else {
+            // Pressed elsewhere and released on the toggle: like any release on another button.
+            _selectedTag = BTN_TAG_NONE;
+        }
+    }
+}
+
+void UIBtn::jumpCallback(Node*) {
+    // The listener usually detaches the overlay; keep it alive until it has repositioned itself.
+    RefPtr<UIBtn> keepAlive(this);
+    if (_delegate != nullptr && _selectedTag != BTN_TAG_NONE) _delegate->doBtnItemClicked(this, _selectedTag);
+    const float H = Director::getInstance().getVisibleSize().height;
+    setPosition(getPositionX(), getPositionY() - H);
+}

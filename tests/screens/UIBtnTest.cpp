@@ -1,0 +1,534 @@
+// The pause overlay: layout on several screens, the opening slides, the buttons, the leave move and the
+// sound toggle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ScreensTestSupport.h"
+#include "engine/render/RenderList.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "persistence/PlayerStatus.h"
+#include "screens/UIBtn.h"
+
+using namespace engine;
+using screens_test::ScreensTest;
+
+namespace {
+
+class RecordingDelegate : public UIBtnDelegate {
+  public:
+    struct Click {
+        BTN_TAG tag;
+        Vec2 overlayPosition;
+    };
+    void doBtnItemClicked(UIBtn* overlay, BTN_TAG tag) override {
+        clicks.push_back({tag, overlay->getPosition()});
+        if (onClick) onClick(overlay);
+    }
+    void doBtnItemEndShowBannder() override {
+        ++bannerCalls;
+        if (onBanner) onBanner();
+    }
+    void doBtnItemVolumn(bool isSoundOff) override { volumes.push_back(isSoundOff); }
+
+    std::vector<Click> clicks;
+    std::vector<bool> volumes;
+    int bannerCalls = 0;
+    std::function<void(UIBtn*)> onClick;
+    std::function<void()> onBanner;
+};
+
+struct Bounds {
+    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
+    int vertices = 0;
+};
+
+/** Extent of everything `node` draws in `color`, through `transform`. */
+Bounds boundsOf(Node* node, const Color4B& color, const AffineTransform& transform = AffineTransform()) {
+    RenderList list;
+    node->draw(list, transform);
+    Bounds b;
+    for (const Vertex& v : list.getVertices()) {
+        if (!(v.color == color)) continue;
+        b.minX = std::min(b.minX, v.x);
+        b.maxX = std::max(b.maxX, v.x);
+        b.minY = std::min(b.minY, v.y);
+        b.maxY = std::max(b.maxY, v.y);
+        ++b.vertices;
+    }
+    return b;
+}
+
+void expectBounds(const Bounds& b, float minX, float minY, float maxX, float maxY, float tolerance = 0.01f) {
+    EXPECT_NEAR(b.minX, minX, tolerance);
+    EXPECT_NEAR(b.minY, minY, tolerance);
+    EXPECT_NEAR(b.maxX, maxX, tolerance);
+    EXPECT_NEAR(b.maxY, maxY, tolerance);
+}
+
+class UIBtnTest : public ScreensTest {
+  protected:
+    void TearDown() override {
+        PlayerStatus::sharedInstance()->setIsSoundOff(false);
+        ScreensTest::TearDown();
+    }
+
+    /** An overlay opened the way the game scene does it on pause. */
+    UIBtn* openOverlay(UIBtnDelegate* delegate = nullptr, int score = 17, int best = 230) {
+        UIBtn* overlay = UIBtn::create(score, best, "Zantic");
+        EXPECT_NE(overlay, nullptr);
+        overlay->setDelegate(delegate);
+        overlay->setPosition(visibleCentre());
+        _scene->addChild(overlay, 1, 101);
+        overlay->jumpAnimation();
+        return overlay;
+    }
+    /** The same, with the opening slides over. */
+    UIBtn* openSettled(UIBtnDelegate* delegate = nullptr) {
+        UIBtn* overlay = openOverlay(delegate);
+        tick(40);
+        return overlay;
+    }
+
+    static float barHeight() { return visibleSize().height / 12.0f; }
+
+    /** World location of a button of the button panel once it has slid into place. */
+    static Vec2 buttonAt(int tag) {
+        const float H = visibleSize().height;
+        const Vec2 panel = visibleCentre() + Vec2(0, -H / 2 + 0.9f * H / 3);
+        switch (tag) {
+            case BTN_TAG_HOME:
+                return panel + Vec2(0, 35);
+            case BTN_TAG_RESUME:
+                return panel + Vec2(0, -35);
+            case BTN_TAG_LEADERBOARD:
+                return panel + Vec2(-93.5f, -35);
+            default:
+                return panel + Vec2(93.5f, -35);
+        }
+    }
+    static Vec2 toggleAt() {
+        return visibleCentre() + Vec2(0, -visibleSize().height / 2 + barHeight() / 2 + 1);
+    }
+    /** On the button panel, but on no button. */
+    static Vec2 besideButtons() { return buttonAt(BTN_TAG_HOME) + Vec2(80, 0); }
+    /** On the bottom bar, beside the toggle. */
+    static Vec2 besideToggle() { return toggleAt() + Vec2(60, 0); }
+
+    static DrawNode* toggleOf(UIBtn* overlay) {
+        return static_cast<DrawNode*>(overlay->getBottomBar()->getChildByTag(UIBtn::kSoundToggleTag));
+    }
+
+    static std::size_t menuSoundCount() {
+        std::size_t n = 0;
+        for (const auto& play : AudioEngine::getInstance().getEffectRecord())
+            n += play.file == "sounds/menu.mp3";
+        return n;
+    }
+};
+
+void expectLabel(Node* node, const std::string& text, const std::string& font, float size,
+                 const Color4B& color, const Vec2& position) {
+    auto* label = dynamic_cast<Label*>(node);
+    ASSERT_NE(label, nullptr) << text;
+    EXPECT_EQ(label->getString(), text);
+    EXPECT_EQ(label->getFontName(), font) << text;
+    EXPECT_EQ(label->getFontSize(), size) << text;
+    EXPECT_EQ(label->getTextColor(), color) << text;
+    EXPECT_TRUE(label->isBold()) << text;
+    EXPECT_EQ(label->getPosition(), position) << text;
+}
+
+void expectLayout(UIBtn* overlay, const Size& visible, const Vec2& origin) {
+    const float W = visible.width;
+    const float H = visible.height;
+    const float B = H / 12;
+    const Color4B panelColor(52, 100, 142, 192);
+    const Color4B outline(17, 229, 226, 255);
+    const Color4B caption(143, 191, 225, 255);
+
+    const std::vector<Node*>& children = overlay->getChildren();
+    ASSERT_EQ(children.size(), 6u);
+    auto* dim = dynamic_cast<LayerColor*>(children[0]);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getOpacity(), 128);
+    EXPECT_EQ(dim->getContentSize(), Size(W, H));
+    EXPECT_EQ(dim->getPosition(), Vec2(-W / 2, -H / 2));
+    auto* rain = dynamic_cast<ParticleSystem*>(children[1]);
+    ASSERT_NE(rain, nullptr);
+    EXPECT_EQ(rain->getPosition(), Vec2(origin.x, H / 2 + origin.y));
+    EXPECT_NE(rain->getTexture(), nullptr);
+
+    // Title bar: an outline only, a border 2 wide straddling its corners.
+    ASSERT_EQ(children[2], overlay->getTitleBar());
+    DrawNode* title = overlay->getTitleBar();
+    EXPECT_EQ(title->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(title->getShapeCount(), 1u);
+    expectBounds(boundsOf(title, outline), -W / 2 + 1, H / 2 - B + 1, W / 2 - 1, H / 2 - 1);
+    ASSERT_EQ(title->getChildrenCount(), 1u);
+    expectLabel(title->getChildren()[0], "Zantic", "fonts/Marker Felt.ttf", 20, Color4B::WHITE,
+                Vec2(0, H / 2 - B / 2));
+
+    ASSERT_EQ(children[3], overlay->getScorePanel());
+    DrawNode* score = overlay->getScorePanel();
+    EXPECT_EQ(score->getPosition(), Vec2(0, H / 2 - 0.9f * H / 3));
+    EXPECT_EQ(score->getContentSize(), Size(W, H / 3));
+    expectBounds(boundsOf(score, panelColor), -W / 2, -H / 6, W / 2, H / 6);
+    ASSERT_EQ(score->getChildrenCount(), 4u);
+    expectLabel(score->getChildren()[0], "SCORE", "fonts/arial.ttf", 20, caption, Vec2(0, 50));
+    expectLabel(score->getChildren()[1], "17", "fonts/arial.ttf", 40, Color4B::WHITE, Vec2(0, 20));
+    expectLabel(score->getChildren()[2], "BEST SCORE", "fonts/arial.ttf", 20, caption, Vec2(0, -20));
+    expectLabel(score->getChildren()[3], "230", "fonts/arial.ttf", 40, Color4B::WHITE, Vec2(0, -50));
+
+    ASSERT_EQ(children[4], overlay->getButtonPanel());
+    DrawNode* buttons = overlay->getButtonPanel();
+    EXPECT_EQ(buttons->getPosition(), Vec2(0, -H / 2 + 0.9f * H / 3));
+    EXPECT_EQ(buttons->getContentSize(), Size(W, H / 3));
+    expectBounds(boundsOf(buttons, panelColor), -W / 2, -H / 6, W / 2, H / 6);
+    struct Button {
+        int tag;
+        Size size;
+        Vec2 position;
+    } expected[] = {{1, {100, 50}, {0, 35}},
+                    {2, {100, 50}, {0, -35}},
+                    {3, {50, 50}, {-93.5f, -35}},
+                    {4, {50, 50}, {93.5f, -35}}};
+    ASSERT_EQ(buttons->getChildrenCount(), 4u);
+    for (const Button& b : expected) {
+        SCOPED_TRACE(b.tag);
+        Node* button = buttons->getChildByTag(b.tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getLocalZOrder(), 1);
+        EXPECT_EQ(button->getContentSize(), b.size);
+        EXPECT_EQ(button->getPosition(), b.position);
+        EXPECT_EQ(button->getRotation(), b.tag == 1 ? 180.0f : 0.0f);
+        expectBounds(boundsOf(button, Color4B(86, 50, 82, 255)), -b.size.width / 2, -b.size.height / 2,
+                     b.size.width / 2, b.size.height / 2);
+        EXPECT_GT(boundsOf(button, Color4B::WHITE).vertices, 0);
+    }
+
+    ASSERT_EQ(children[5], overlay->getBottomBar());
+    DrawNode* bottom = overlay->getBottomBar();
+    EXPECT_EQ(bottom->getPosition(), Vec2(0, -H / 2 + B / 2 + 1));
+    EXPECT_EQ(bottom->getContentSize(), Size(W, B));
+    EXPECT_EQ(bottom->getShapeCount(), 2u);
+    expectBounds(boundsOf(bottom, panelColor), -W / 2, -B / 2, W / 2, B / 2);
+    expectBounds(boundsOf(bottom, outline), -W / 2 + 1, -B / 2, W / 2 - 1, B / 2 + 1);
+    ASSERT_EQ(bottom->getChildrenCount(), 1u);
+    Node* toggle = bottom->getChildByTag(1);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->getLocalZOrder(), 1);
+    EXPECT_EQ(toggle->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(toggle->getContentSize(), Size(B / 2, B / 3));
+}
+
+TEST_F(UIBtnTest, BuildsLayoutOnEveryScreenShape) {
+    const Size frames[] = {{480, 720}, {480, 800}, {600, 720}};  // the design, a tall and a wide screen
+    for (const Size& frame : frames) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        useFrame(frame);
+        UIBtn* overlay = UIBtn::create(17, 230, "Zantic");
+        ASSERT_NE(overlay, nullptr);
+        expectLayout(overlay, visibleSize(), visibleOrigin());
+        EXPECT_EQ(overlay->getSelectedTag(), BTN_TAG_NONE);
+        EXPECT_EQ(overlay->getDelegate(), nullptr);
+    }
+    // The frames differ in what the layout depends on.
+    useFrame(Size(600, 720));
+    EXPECT_EQ(visibleSize().height, 384.0f);
+    useFrame(Size(480, 800));
+    EXPECT_GT(visibleOrigin().x, 0.0f);
+}
+
+TEST_F(UIBtnTest, BackButtonArrowPointsLeft) {
+    UIBtn* overlay = UIBtn::create(1, 1, "Zantic");
+    Node* back = overlay->getButtonPanel()->getChildByTag(BTN_TAG_HOME);
+    ASSERT_NE(back, nullptr);
+    // In the panel's space: head 15 to the left of the button's centre, shaft ending 18 to its right.
+    const Bounds arrow = boundsOf(back, Color4B::WHITE, back->getNodeToParentTransform());
+    expectBounds(arrow, -15, 35 - 10, 18, 35 + 10);
+}
+
+TEST_F(UIBtnTest, SoundIconShowsTheCrossOnlyWhenSoundIsOff) {
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off);
+        PlayerStatus::sharedInstance()->setIsSoundOff(off);
+        UIBtn* overlay = UIBtn::create(1, 1, "Zantic");
+        EXPECT_EQ(overlay->getIsSoundOff(), off);
+        DrawNode* toggle = toggleOf(overlay);
+        const float h = barHeight() / 3;  // 40 / 3
+        EXPECT_EQ(toggle->getShapeCount(), off ? 4u : 2u);
+        // Speaker box from −w/2 − 4 = −14, cone to 0.8h − 4 at ±0.9h; the cross reaches 1.5h plus its radius
+        // (its round caps are polygons, a little short of the radius).
+        const float right = off ? 1.5f * h + 1.5f : 0.8f * h - 4;
+        expectBounds(boundsOf(toggle, Color4B::WHITE), -14, -0.9f * h, right, 0.9f * h, 0.05f);
+    }
+}
+
+// ---- opening slides
+
+TEST_F(UIBtnTest, PanelsSlideInFromTheRightOneAfterAnotherWithTheMenuSound) {
+    RecordingDelegate delegate;
+    float bottomXAtBanner = 0;
+    UIBtn* overlay = nullptr;
+    delegate.onBanner = [&] { bottomXAtBanner = overlay->getBottomBar()->getPositionX(); };
+    overlay = openOverlay(&delegate);
+    const float W = visibleSize().width;
+    const float H = visibleSize().height;
+    DrawNode* panels[] = {overlay->getTitleBar(), overlay->getScorePanel(), overlay->getButtonPanel(),
+                          overlay->getBottomBar()};
+    const float homeY[] = {0, H / 2 - 0.9f * H / 3, -H / 2 + 0.9f * H / 3, -H / 2 + barHeight() / 2 + 1};
+
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(panels[i]->getPosition(), Vec2(W, homeY[i])) << i;
+    EXPECT_EQ(menuSoundCount(), 1u);
+
+    // Each slide takes 0.15 s, nine ticks, and starts the next one as it ends.
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        tick(4);
+        EXPECT_LT(panels[step]->getPositionX(), W);
+        EXPECT_GT(panels[step]->getPositionX(), 0);
+        EXPECT_EQ(panels[step]->getPositionY(), homeY[step]);
+        tick(5);
+        EXPECT_EQ(panels[step]->getPosition(), Vec2(0, homeY[step]));
+        for (int later = step + 1; later < 4; ++later) EXPECT_EQ(panels[later]->getPositionX(), W);
+        EXPECT_EQ(menuSoundCount(), step < 3 ? step + 2u : 4u);
+        EXPECT_EQ(delegate.bannerCalls, step < 2 ? 0 : 1);
+    }
+    EXPECT_EQ(bottomXAtBanner, W);  // told as the last slide starts
+    tick(30);
+    EXPECT_EQ(menuSoundCount(), 4u);
+    EXPECT_EQ(delegate.bannerCalls, 1);
+    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
+    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/menu.mp3", false, 1.0f, 0.0f, 1.0f}));
+}
+
+// ---- buttons
+
+TEST_F(UIBtnTest, LeaderboardAndShareReportAtOnceAndKeepTheOverlayOpen) {
+    RecordingDelegate delegate;
+    UIBtn* overlay = openSettled(&delegate);
+    const Vec2 home = overlay->getPosition();
+    for (BTN_TAG tag : {BTN_TAG_LEADERBOARD, BTN_TAG_SHARE, BTN_TAG_LEADERBOARD}) {
+        tap(buttonAt(tag), buttonAt(tag));
+        ASSERT_FALSE(delegate.clicks.empty());
+        EXPECT_EQ(delegate.clicks.back().tag, tag);
+        EXPECT_EQ(overlay->getSelectedTag(), tag);
+    }
+    EXPECT_EQ(delegate.clicks.size(), 3u);
+    EXPECT_EQ(buttonSoundCount(), 3u);
+    EXPECT_EQ(overlay->getNumberOfRunningActions(), 0u);
+    tick(60);
+    EXPECT_EQ(overlay->getParent(), _scene);
+    EXPECT_EQ(overlay->getPosition(), home);
+    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
+    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/button.mp3", false, 1.0f, 0.0f, 1.0f}));
+}
+
+TEST_F(UIBtnTest, ReleaseOnAnotherButtonOnlyClearsTheSelection) {
+    struct Case {
+        const char* name;
+        Vec2 began, ended;
+    };
+    const Case cases[] = {
+        {"leaderboard to share", buttonAt(BTN_TAG_LEADERBOARD), buttonAt(BTN_TAG_SHARE)},
+        {"home to resume", buttonAt(BTN_TAG_HOME), buttonAt(BTN_TAG_RESUME)},
+        {"toggle to home", toggleAt(), buttonAt(BTN_TAG_HOME)},
+        {"share to toggle", buttonAt(BTN_TAG_SHARE), toggleAt()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDelegate delegate;
+        UIBtn* overlay = openSettled(&delegate);
+        AudioEngine::getInstance().resetForTests();
+        const std::size_t toggleShapes = toggleOf(overlay)->getShapeCount();
+
+        tap(c.began, c.ended);
+        EXPECT_EQ(overlay->getSelectedTag(), BTN_TAG_NONE);
+        EXPECT_EQ(buttonSoundCount(), 0u);
+        EXPECT_EQ(overlay->getNumberOfRunningActions(), 0u);
+        EXPECT_FALSE(overlay->getIsSoundOff());
+        EXPECT_EQ(toggleOf(overlay)->getShapeCount(), toggleShapes);
+        tick(60);
+        EXPECT_TRUE(delegate.clicks.empty());
+        EXPECT_TRUE(delegate.volumes.empty());
+        overlay->removeFromParent();
+    }
+}
+
+TEST_F(UIBtnTest, TouchesOffTheButtonsKeepTheRememberedPress) {
+    RecordingDelegate delegate;
+    UIBtn* overlay = openSettled(&delegate);
+
+    // A release on no button changes nothing.
+    tap(buttonAt(BTN_TAG_SHARE), besideButtons());
+    EXPECT_EQ(overlay->getSelectedTag(), BTN_TAG_SHARE);
+    tap(buttonAt(BTN_TAG_SHARE), besideToggle());
+    EXPECT_EQ(overlay->getSelectedTag(), BTN_TAG_SHARE);
+    EXPECT_EQ(buttonSoundCount(), 0u);
+    EXPECT_TRUE(delegate.clicks.empty());
+
+    // A touch that begins on no button keeps the earlier press, so its release on that button triggers.
+    tap(visibleCentre(), buttonAt(BTN_TAG_SHARE));
+    ASSERT_EQ(delegate.clicks.size(), 1u);
+    EXPECT_EQ(delegate.clicks[0].tag, BTN_TAG_SHARE);
+    EXPECT_EQ(buttonSoundCount(), 1u);
+
+    // The bottom bar beside the toggle is no button either.
+    tap(besideToggle(), buttonAt(BTN_TAG_SHARE));
+    EXPECT_EQ(delegate.clicks.size(), 2u);
+}
+
+TEST_F(UIBtnTest, OverlayClaimsEveryTouch) {
+    openSettled();
+    EventDispatcher::getInstance().dispatchTouch(TouchPhase::Began, visibleCentre() + Vec2(0, 40));
+    ASSERT_FALSE(EventDispatcher::getInstance().getInputRecord().empty());
+    EXPECT_EQ(EventDispatcher::getInstance().getInputRecord().back().claimedBy, "UIBtn");
+}
+
+// ---- home and resume
+
+TEST_F(UIBtnTest, HomeAndResumeLeaveUpwardThenReportAndComeBackDown) {
+    for (BTN_TAG tag : {BTN_TAG_HOME, BTN_TAG_RESUME}) {
+        SCOPED_TRACE(tag);
+        RecordingDelegate delegate;
+        UIBtn* overlay = openSettled(&delegate);
+        AudioEngine::getInstance().resetForTests();
+        const Vec2 home = overlay->getPosition();
+        const float H = visibleSize().height;
+
+        tap(buttonAt(tag), buttonAt(tag));
+        EXPECT_EQ(buttonSoundCount(), 1u);
+        EXPECT_EQ(overlay->getNumberOfRunningActions(), 1u);
+        tick(12);
+        EXPECT_LT(overlay->getPositionY(), home.y);  // the arc first dips
+        tick(35);
+        EXPECT_TRUE(delegate.clicks.empty());
+        tick();
+        ASSERT_EQ(delegate.clicks.size(), 1u);
+        EXPECT_EQ(delegate.clicks[0].tag, tag);
+        EXPECT_EQ(delegate.clicks[0].overlayPosition, Vec2(home.x, home.y + H));
+        EXPECT_EQ(overlay->getPosition(), home);
+        EXPECT_EQ(overlay->getNumberOfRunningActions(), 0u);
+        overlay->removeFromParent();
+    }
+}
+
+TEST_F(UIBtnTest, PressesDuringTheLeaveMoveAreIgnored) {
+    RecordingDelegate delegate;
+    UIBtn* overlay = openSettled(&delegate);
+    const float H = visibleSize().height;
+    tap(buttonAt(BTN_TAG_HOME), buttonAt(BTN_TAG_HOME));
+    tick(2);
+    // The buttons have hardly moved yet: a second home press, a leaderboard press and the toggle.
+    const Vec2 lift = overlay->getPosition() - visibleCentre();
+    tap(buttonAt(BTN_TAG_HOME) + lift, buttonAt(BTN_TAG_HOME) + lift);
+    tap(buttonAt(BTN_TAG_LEADERBOARD) + lift, buttonAt(BTN_TAG_LEADERBOARD) + lift);
+    tap(toggleAt() + lift, toggleAt() + lift);
+    EXPECT_EQ(buttonSoundCount(), 1u);
+    EXPECT_EQ(overlay->getSelectedTag(), BTN_TAG_HOME);
+    EXPECT_FALSE(overlay->getIsSoundOff());
+    tick(100);
+    // One report, of the button that started the move.
+    ASSERT_EQ(delegate.clicks.size(), 1u);
+    EXPECT_EQ(delegate.clicks[0].tag, BTN_TAG_HOME);
+    EXPECT_EQ(delegate.clicks[0].overlayPosition.y, visibleCentre().y + H);
+    EXPECT_TRUE(delegate.volumes.empty());
+    EXPECT_EQ(overlay->getPosition(), visibleCentre());
+}
+
+TEST_F(UIBtnTest, ListenerMayRemoveTheOverlayWhenResumeIsReported) {
+    RecordingDelegate delegate;
+    // What the game scene does on resume.
+    delegate.onClick = [](UIBtn* overlay) {
+        overlay->removeAllChildren();
+        overlay->removeFromParent();
+    };
+    openSettled(&delegate);
+    tap(buttonAt(BTN_TAG_RESUME), buttonAt(BTN_TAG_RESUME));
+    const long before = Ref::getLiveObjectCount();
+    tick(48);
+    ASSERT_EQ(delegate.clicks.size(), 1u);
+    EXPECT_EQ(_scene->getChildByTag(101), nullptr);
+    EXPECT_LT(Ref::getLiveObjectCount(), before);  // the overlay and its tree are gone
+    tick(5);
+}
+
+TEST_F(UIBtnTest, StrippedOverlayNoLongerHitsItsPanels) {
+    RecordingDelegate delegate;
+    delegate.onClick = [](UIBtn* overlay) { overlay->removeAllChildren(); };
+    UIBtn* overlay = openSettled(&delegate);
+    tap(buttonAt(BTN_TAG_SHARE), buttonAt(BTN_TAG_SHARE));
+    ASSERT_EQ(overlay->getChildrenCount(), 0u);
+    tick(3);  // the panels are freed; touches must not reach them
+    tap(buttonAt(BTN_TAG_SHARE), buttonAt(BTN_TAG_SHARE));
+    tap(toggleAt(), toggleAt());
+    overlay->jumpAnimation();
+    EXPECT_EQ(delegate.clicks.size(), 1u);
+    EXPECT_TRUE(delegate.volumes.empty());
+}
+
+TEST_F(UIBtnTest, OpeningStopsWhenTheOverlayIsStrippedMidway) {
+    RecordingDelegate delegate;
+    UIBtn* overlay = openOverlay(&delegate);
+    tick(12);
+    overlay->removeAllChildren();
+    tick(40);
+    EXPECT_EQ(menuSoundCount(), 2u);
+    EXPECT_EQ(delegate.bannerCalls, 0);
+}
+
+// ---- sound toggle
+
+TEST_F(UIBtnTest, ToggleRedrawsTheIconAndReportsTheNewFlagOnEveryPress) {
+    RecordingDelegate delegate;
+    UIBtn* overlay = openSettled(&delegate);
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        tap(toggleAt(), toggleAt());
+        const bool off = press % 2 == 1;
+        EXPECT_EQ(overlay->getIsSoundOff(), off);
+        EXPECT_EQ(toggleOf(overlay)->getShapeCount(), off ? 4u : 2u);
+        ASSERT_EQ(delegate.volumes.size(), static_cast<std::size_t>(press));
+        EXPECT_EQ(delegate.volumes.back(), off);
+        EXPECT_EQ(buttonSoundCount(), static_cast<std::size_t>(press));
+        EXPECT_EQ(overlay->getSelectedTag(), BTN_TAG_SOUND);
+    }
+    EXPECT_TRUE(delegate.clicks.empty());  // the toggle never reports through the button call
+    // The overlay only reports; keeping the flag is the listener's business.
+    EXPECT_FALSE(PlayerStatus::sharedInstance()->getIsSoundOff());
+}
+
+TEST_F(UIBtnTest, WithoutListenerPressesStillSoundMoveAndToggle) {
+    PlayerStatus::sharedInstance()->setIsSoundOff(true);
+    UIBtn* overlay = openSettled();
+    const Vec2 home = overlay->getPosition();
+    tap(toggleAt(), toggleAt());
+    EXPECT_FALSE(overlay->getIsSoundOff());
+    EXPECT_EQ(toggleOf(overlay)->getShapeCount(), 2u);
+    tap(buttonAt(BTN_TAG_LEADERBOARD), buttonAt(BTN_TAG_LEADERBOARD));
+    tap(buttonAt(BTN_TAG_RESUME), buttonAt(BTN_TAG_RESUME));
+    EXPECT_EQ(buttonSoundCount(), 3u);
+    tick(36);
+    EXPECT_GT(overlay->getPositionY(), home.y);
+    tick(12);
+    EXPECT_EQ(overlay->getPosition(), home);
+    EXPECT_EQ(overlay->getParent(), _scene);
+}
+
+TEST_F(UIBtnTest, NullTitleShowsAnEmptyTitleBar) {
+    UIBtn* overlay = UIBtn::create(0, 0, nullptr);
+    ASSERT_NE(overlay, nullptr);
+    auto* title = dynamic_cast<Label*>(overlay->getTitleBar()->getChildren().at(0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "");
+}
+
+}  // namespace
