@@ -1,0 +1,331 @@
+// The yes/no question: layout, entrance, which touches answer and how, the leave move and its report.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DialogsTestSupport.h"
+#include "dialogs/LocalizedMessages.h"
+#include "dialogs/UIPopUp.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+using dialogs_test::boundsOf;
+using dialogs_test::DialogsTest;
+using dialogs_test::expectBounds;
+
+namespace {
+
+class RecordingDelegate : public UIPopUpDelegate {
+  public:
+    struct Call {
+        int tag;
+        bool isNo;
+        Vec2 position;
+    };
+    void doPopUpItemClicked(UIPopUp* popUp, bool isNo) override {
+        calls.push_back({popUp->getTag(), isNo, popUp->getPosition()});
+        if (onCall) onCall(popUp);
+    }
+    std::vector<Call> calls;
+    std::function<void(UIPopUp*)> onCall;
+};
+
+/** A node under the dialog that would claim every touch it is offered. */
+class TouchProbe : public Node {
+  public:
+    bool init() override {
+        EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](Touch*, Event*) {
+            ++heard;
+            return true;
+        };
+        EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+        return true;
+    }
+    int heard = 0;
+};
+
+enum class Spot { No, Yes, Message, Backdrop };
+
+class UIPopUpTest : public DialogsTest {
+  protected:
+    static constexpr int kQuestionTag = 3;
+
+    /** A dialog opened the way the game scene opens a question, its entrance finished. */
+    UIPopUp* openPopUp(UIPopUpDelegate* delegate, const char* message = "Quit?") {
+        UIPopUp* popUp = UIPopUp::create(message);
+        EXPECT_NE(popUp, nullptr);
+        popUp->setTag(kQuestionTag);
+        popUp->setDelegate(delegate);
+        popUp->setPosition(visibleCentre());
+        _scene->addChild(popUp, 10);
+        popUp->scaleAnimation();
+        tick(30);
+        AudioEngine::getInstance().clearRecord();
+        return popUp;
+    }
+
+    /** World location of a spot of a dialog at the centre, shifted by `offset`. */
+    Vec2 at(Spot spot, const Vec2& offset = Vec2()) const {
+        const float quarter = visibleSize().width * 2 / 3 / 4;
+        Vec2 local;
+        switch (spot) {
+            case Spot::No:
+                local = Vec2(-60 + 45, -quarter - 20);  // near a corner, still inside
+                break;
+            case Spot::Yes:
+                local = Vec2(60 - 45, -quarter + 20);
+                break;
+            case Spot::Message:
+                local = Vec2(0, quarter);
+                break;
+            case Spot::Backdrop:
+                local = Vec2(0, -visibleSize().height / 2 + 5);
+                break;
+        }
+        return visibleCentre() + local + offset;
+    }
+    void tapSpots(Spot began, Spot ended, const Vec2& offset = Vec2()) {
+        tap(at(began, offset), at(ended, offset));
+    }
+};
+
+TEST_F(UIPopUpTest, BuildsTheLayoutOnEveryScreenShape) {
+    for (const Size& pixels : {Size(480, 720), Size(480, 800), Size(800, 720)}) {
+        SCOPED_TRACE(pixels.width * 10000 + pixels.height);
+        useFrame(pixels);
+        const float W = visibleSize().width;
+        const float H = visibleSize().height;
+        const float panelHeight = 2 * W / 3;
+        const char* question = getLocalizedMessage(LOCALIZED_MESSAGE_ASK_RESUME);
+        UIPopUp* popUp = UIPopUp::create(question);
+        ASSERT_NE(popUp, nullptr);
+        EXPECT_EQ(popUp->getDelegate(), nullptr);
+        EXPECT_FALSE(popUp->getIsYes());
+
+        const std::vector<Node*>& children = popUp->getChildren();
+        ASSERT_EQ(children.size(), 2u);
+        auto* dim = dynamic_cast<LayerColor*>(children[0]);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getLocalZOrder(), 0);
+        EXPECT_EQ(dim->getColor(), Color3B(0, 0, 0));
+        EXPECT_EQ(dim->getOpacity(), 128);
+        EXPECT_EQ(dim->getContentSize(), Size(W, H));
+        EXPECT_EQ(dim->getPosition(), Vec2(-W / 2, -H / 2));
+
+        DrawNode* panel = popUp->getPanel();
+        ASSERT_EQ(children[1], panel);
+        EXPECT_EQ(panel->getLineWidth(), 2.0f);
+        EXPECT_EQ(panel->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(panel->getContentSize(), Size(W, panelHeight));
+        expectBounds(boundsOf(panel, UIPopUp::kPanelColor), -W / 2, -W / 3, W / 2, W / 3);
+
+        const std::vector<Node*>& items = panel->getChildren();
+        ASSERT_EQ(items.size(), 3u);
+        auto* message = dynamic_cast<Label*>(items[0]);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->getString(), "Do you want to start again\nfrom the saved state?");
+        EXPECT_TRUE(message->isSystemFont());
+        EXPECT_EQ(message->getFontName(), "Arial");
+        EXPECT_EQ(message->getFontSize(), 18);
+        EXPECT_EQ(message->getTextColor(), Color4B::WHITE);
+        EXPECT_TRUE(message->isBold());
+        EXPECT_EQ(message->getHorizontalAlignment(), TextHAlignment::CENTER);
+        EXPECT_EQ(message->getPosition(), Vec2(0, panelHeight / 4));
+
+        const std::pair<int, const char*> buttons[] = {{UIPopUp::kNoButtonTag, "NO"},
+                                                       {UIPopUp::kYesButtonTag, "YES"}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(buttons[i].second);
+            auto* button = dynamic_cast<DrawNode*>(items[1 + i]);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->getTag(), buttons[i].first);
+            EXPECT_EQ(button->getLocalZOrder(), 1);
+            EXPECT_EQ(button->getLineWidth(), 2.0f);
+            EXPECT_EQ(button->getContentSize(), Size(100, 50));
+            EXPECT_EQ(button->getPosition(), Vec2(i == 0 ? -60 : 60, -panelHeight / 4));
+            expectBounds(boundsOf(button, Color4B(86, 50, 82, 255)), -50, -25, 50, 25);
+            expectBounds(boundsOf(button, Color4B(210, 12, 187, 255)), -51, -26, 51, 26);
+            ASSERT_EQ(button->getChildrenCount(), 1u);
+            auto* caption = dynamic_cast<Label*>(button->getChildren()[0]);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->getString(), buttons[i].second);
+            EXPECT_FALSE(caption->isSystemFont());
+            EXPECT_EQ(caption->getFontName(), "fonts/arial.ttf");
+            EXPECT_EQ(caption->getFontSize(), 16);
+            EXPECT_EQ(caption->getTextColor(), Color4B(208, 234, 230, 255));
+            EXPECT_TRUE(caption->isBold());
+            EXPECT_EQ(caption->getPosition(), Vec2(0, 0));
+        }
+        AutoreleasePool::getInstance().drain();
+    }
+}
+
+TEST_F(UIPopUpTest, EntranceStretchesThePanelAndSettles) {
+    UIPopUp* popUp = UIPopUp::create("Quit?");
+    ASSERT_NE(popUp, nullptr);
+    popUp->setPosition(visibleCentre());
+    _scene->addChild(popUp, 10);
+    popUp->scaleAnimation();
+    DrawNode* panel = popUp->getPanel();
+    EXPECT_EQ(panel->getScaleX(), 1.0f);
+    EXPECT_EQ(panel->getScaleY(), 0.8f);
+    tick(6);  // 0.1 s
+    EXPECT_EQ(panel->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(panel->getScaleY(), 1.2f);
+    tick(12);
+    EXPECT_GT(panel->getScaleY(), 1.0f);
+    EXPECT_LT(panel->getScaleY(), 1.2f);
+    tick(12);  // 0.4 s more
+    EXPECT_FLOAT_EQ(panel->getScaleY(), 1.0f);
+    EXPECT_EQ(panel->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(popUp->getPosition(), visibleCentre());
+    EXPECT_TRUE(AudioEngine::getInstance().getEffectRecord().empty());
+}
+
+TEST_F(UIPopUpTest, AnswerNeedsTheTouchToEndOnTheButtonItLastBeganOn) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Spot, Spot>> taps;
+        std::optional<bool> isNo;  // empty: the dialog stays
+    } cases[] = {
+        {"YES on YES", {{Spot::Yes, Spot::Yes}}, false},
+        {"NO on NO", {{Spot::No, Spot::No}}, true},
+        {"YES to NO", {{Spot::Yes, Spot::No}}, std::nullopt},
+        {"NO to YES", {{Spot::No, Spot::Yes}}, std::nullopt},
+        {"backdrop to NO, no button touched before", {{Spot::Backdrop, Spot::No}}, true},
+        {"backdrop to YES, no button touched before", {{Spot::Backdrop, Spot::Yes}}, std::nullopt},
+        {"YES off, then elsewhere to YES", {{Spot::Yes, Spot::Backdrop}, {Spot::Message, Spot::Yes}}, false},
+        {"YES off, then elsewhere to NO",
+         {{Spot::Yes, Spot::Message}, {Spot::Backdrop, Spot::No}},
+         std::nullopt},
+        {"YES off, NO off, then to NO",
+         {{Spot::Yes, Spot::Backdrop}, {Spot::No, Spot::Message}, {Spot::Backdrop, Spot::No}},
+         true},
+    };
+    const float H = visibleSize().height;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDelegate delegate;
+        UIPopUp* popUp = openPopUp(&delegate);
+        const Vec2 home = popUp->getPosition();
+        for (const auto& [began, ended] : c.taps) tapSpots(began, ended);
+
+        if (!c.isNo) {
+            tick(60);
+            EXPECT_TRUE(delegate.calls.empty());
+            EXPECT_TRUE(AudioEngine::getInstance().getEffectRecord().empty());
+            EXPECT_EQ(popUp->getParent(), _scene);
+            EXPECT_EQ(popUp->getPosition(), home);
+            EXPECT_EQ(popUp->getNumberOfRunningActions(), 0u);
+        } else {
+            ASSERT_EQ(buttonSoundCount(), 1u);
+            const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
+            EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/button.mp3", false, 1.0f, 0.0f, 1.0f}));
+            tick(12);
+            EXPECT_LT(popUp->getPositionY(), home.y);  // the arc first dips
+            tick(24);
+            EXPECT_GT(popUp->getPositionY(), home.y);
+            tick(11);
+            EXPECT_TRUE(delegate.calls.empty());
+            tick();  // 0.8 s
+            ASSERT_EQ(delegate.calls.size(), 1u);
+            EXPECT_EQ(delegate.calls[0].tag, kQuestionTag);
+            EXPECT_EQ(delegate.calls[0].isNo, *c.isNo);
+            EXPECT_EQ(delegate.calls[0].position, Vec2(home.x, home.y + H));
+            EXPECT_EQ(popUp->getPosition(), home);
+            tick(60);
+            EXPECT_EQ(delegate.calls.size(), 1u);
+            EXPECT_EQ(buttonSoundCount(), 1u);
+        }
+        popUp->removeFromParent();
+        AudioEngine::getInstance().clearRecord();
+    }
+}
+
+TEST_F(UIPopUpTest, EveryTouchStopsAtTheDialog) {
+    auto* probe = createAutoreleased<TouchProbe>();
+    _scene->addChild(probe, 0);
+    RecordingDelegate delegate;
+    UIPopUp* popUp = openPopUp(&delegate);
+    EventDispatcher& dispatcher = EventDispatcher::getInstance();
+    const Vec2 corners[] = {visibleOrigin(),
+                            visibleOrigin() + Vec2(visibleSize().width, visibleSize().height)};
+    for (const Vec2& where : corners) tap(where, where);
+    for (Spot spot : {Spot::Message, Spot::Backdrop, Spot::Yes}) tapSpots(spot, spot);
+    EXPECT_EQ(dispatcher.getInputRecord().back().claimedBy, "UIPopUp");
+    tick(20);  // leaving: still a wall
+    tap(at(Spot::Backdrop), at(Spot::Backdrop));
+    EXPECT_EQ(dispatcher.getInputRecord().back().claimedBy, "UIPopUp");
+    EXPECT_EQ(probe->heard, 0);
+    EXPECT_EQ(popUp->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(UIPopUpTest, TouchesDuringTheLeaveMoveChangeNothing) {
+    RecordingDelegate delegate;
+    UIPopUp* popUp = openPopUp(&delegate);
+    const Vec2 home = popUp->getPosition();
+    tapSpots(Spot::Yes, Spot::Yes);
+    ASSERT_EQ(buttonSoundCount(), 1u);
+    // Taps that follow the buttons up: a second YES, a NO, and a press on NO left there.
+    for (int t = 0; t < 47; ++t) {
+        const Vec2 offset = popUp->getPosition() - home;
+        tapSpots(Spot::Yes, Spot::Yes, offset);
+        tapSpots(Spot::No, Spot::No, offset);
+        tapSpots(Spot::No, Spot::Backdrop, offset);
+        tick();
+    }
+    EXPECT_TRUE(popUp->getIsYes());
+    EXPECT_EQ(buttonSoundCount(), 1u);
+    tick();
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_FALSE(delegate.calls[0].isNo);
+    tick(60);
+    EXPECT_EQ(delegate.calls.size(), 1u);
+}
+
+TEST_F(UIPopUpTest, ListenerMayStripAndDropTheDialogWhileItReports) {
+    RecordingDelegate delegate;
+    // What the game scene does with an answered question.
+    delegate.onCall = [](UIPopUp* popUp) {
+        popUp->removeAllChildren();
+        popUp->removeFromParent();
+    };
+    openPopUp(&delegate, "Do you want to destroy the ball?");
+    tapSpots(Spot::No, Spot::No);
+    const long before = Ref::getLiveObjectCount();
+    tick(48);
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_TRUE(delegate.calls[0].isNo);
+    EXPECT_EQ(_scene->getChildByTag(kQuestionTag), nullptr);
+    EXPECT_LT(Ref::getLiveObjectCount(), before);  // the dialog and its tree are gone
+    tick(5);
+}
+
+TEST_F(UIPopUpTest, WithoutListenerTheDialogLeavesSilentlyForGood) {
+    UIPopUp* popUp = openPopUp(nullptr);
+    tapSpots(Spot::Yes, Spot::Yes);
+    EXPECT_EQ(buttonSoundCount(), 1u);
+    tick(47);
+    EXPECT_EQ(popUp->getParent(), _scene);
+    const long before = Ref::getLiveObjectCount();
+    tick();
+    EXPECT_EQ(_scene->getChildByTag(kQuestionTag), nullptr);
+    EXPECT_LT(Ref::getLiveObjectCount(), before);
+    // Nothing is left to claim the touch.
+    tap(visibleCentre(), visibleCentre());
+    EXPECT_EQ(EventDispatcher::getInstance().getInputRecord().back().claimedBy, "");
+}
+
+TEST_F(UIPopUpTest, NullMessageAsksNothing) {
+    UIPopUp* popUp = UIPopUp::create(nullptr);
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(static_cast<Label*>(popUp->getPanel()->getChildren()[0])->getString(), "");
+}
+
+}  // namespace
