@@ -1,0 +1,428 @@
+// The continue dialog: layout on several screen shapes, the entrance, which touches answer, the leave move
+// and what the listener may do to the dialog when it hears the answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/UIEndGame.h"
+#include "engine/render/RenderList.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "tests/screens/ScreensTestSupport.h"
+
+using namespace engine;
+using screens_test::ScreensTest;
+
+namespace {
+
+constexpr int kDialogTag = 102;
+/** 0.8 s of 1/60 s ticks. */
+constexpr int kLeaveTicks = 48;
+
+class RecordingDelegate : public UIEndGameDelegate {
+  public:
+    struct Call {
+        bool continueChosen;
+        Vec2 dialogPosition;
+    };
+    void doEndGameItemClicked(UIEndGame* endGame, bool continueChosen) override {
+        calls.push_back({continueChosen, endGame->getPosition()});
+        if (onCall) onCall(endGame, continueChosen);
+    }
+    std::vector<Call> calls;
+    std::function<void(UIEndGame*, bool)> onCall;
+};
+
+/** A node under the dialog that counts the touches it is offered. */
+class TouchProbe : public Node {
+  public:
+    static TouchProbe* create() {
+        auto* probe = new TouchProbe();
+        probe->autorelease();
+        EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [probe](Touch*, Event*) {
+            ++probe->began;
+            return true;
+        };
+        EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, probe);
+        return probe;
+    }
+    int began = 0;
+};
+
+struct Bounds {
+    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
+};
+
+/** Extent, in node coordinates, of everything `node` draws in `color`. */
+Bounds boundsOf(DrawNode* node, const Color4B& color) {
+    RenderList list;
+    node->draw(list, AffineTransform());
+    Bounds b;
+    for (const Vertex& v : list.getVertices()) {
+        if (!(v.color == color)) continue;
+        b.minX = std::min(b.minX, v.x);
+        b.maxX = std::max(b.maxX, v.x);
+        b.minY = std::min(b.minY, v.y);
+        b.maxY = std::max(b.maxY, v.y);
+    }
+    return b;
+}
+
+void expectBounds(const Bounds& b, float minX, float minY, float maxX, float maxY) {
+    constexpr float kTolerance = 0.01f;
+    EXPECT_NEAR(b.minX, minX, kTolerance);
+    EXPECT_NEAR(b.minY, minY, kTolerance);
+    EXPECT_NEAR(b.maxX, maxX, kTolerance);
+    EXPECT_NEAR(b.maxY, maxY, kTolerance);
+}
+
+void expectLabel(Node* node, const std::string& text, const std::string& font, float size,
+                 const Color4B& color, const Vec2& position) {
+    auto* label = dynamic_cast<Label*>(node);
+    ASSERT_NE(label, nullptr) << text;
+    EXPECT_EQ(label->getString(), text);
+    EXPECT_EQ(label->getFontName(), font) << text;
+    EXPECT_FALSE(label->isSystemFont()) << text;
+    EXPECT_EQ(label->getFontSize(), size) << text;
+    EXPECT_EQ(label->getTextColor(), color) << text;
+    EXPECT_TRUE(label->isBold()) << text;
+    EXPECT_EQ(label->getPosition(), position) << text;
+    EXPECT_EQ(label->getMissingGlyphCount(), 0u) << text;
+}
+
+/** Places to touch on a settled dialog. */
+enum class Place { End, Continue, Between, Title, Backdrop, ContinueTopEdge, AboveEnd };
+
+class UIEndGameTest : public ScreensTest {
+  protected:
+    /** A dialog opened the way game over opens it. */
+    UIEndGame* openDialog(UIEndGameDelegate* delegate = nullptr) {
+        UIEndGame* endGame = UIEndGame::create();
+        EXPECT_NE(endGame, nullptr);
+        endGame->setPosition(visibleCentre());
+        endGame->setDelegate(delegate);
+        _scene->addChild(endGame, 1, kDialogTag);
+        endGame->scaleAnimation();
+        return endGame;
+    }
+    /** Opened, with the entrance over and nothing played yet. */
+    UIEndGame* openSettled(UIEndGameDelegate* delegate = nullptr) {
+        UIEndGame* endGame = openDialog(delegate);
+        tick(40);
+        AudioEngine::getInstance().clearRecord();
+        return endGame;
+    }
+
+    /** World location of a place on a settled dialog standing at the centre. */
+    Vec2 at(Place place) const {
+        const float W = visibleSize().width;
+        const float H = visibleSize().height;
+        const Vec2 buttons = visibleCentre() + Vec2(0, 20 - 0.8f * W / 6);
+        switch (place) {
+            case Place::End:
+                return buttons + Vec2(-60, 0);
+            case Place::Continue:
+                return buttons + Vec2(60, 0);
+            case Place::Between:
+                return buttons;
+            case Place::Title:
+                return visibleCentre() + Vec2(0, 20 + 0.2f * W);
+            case Place::Backdrop:
+                return visibleCentre() + Vec2(0, -H / 2 + 5);
+            case Place::ContinueTopEdge:
+                return buttons + Vec2(60, 39);
+            case Place::AboveEnd:
+                return buttons + Vec2(-60, 30);
+        }
+        return Vec2();
+    }
+    void tap(Place began, Place ended, const Vec2& offset = Vec2()) {
+        ScreensTest::tap(at(began) + offset, at(ended) + offset);
+    }
+};
+
+TEST_F(UIEndGameTest, BuildsTheLayoutOnEveryScreenShape) {
+    struct Frame {
+        Size pixels, visible;
+    } frames[] = {{{480, 720}, {320, 480}}, {{480, 800}, {288, 480}}, {{800, 720}, {320, 288}}};
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.pixels.width);
+        useFrame(frame.pixels);
+        ASSERT_EQ(visibleSize(), frame.visible);
+        const float W = visibleSize().width;
+        const float H = visibleSize().height;
+        UIEndGame* endGame = UIEndGame::create();
+        ASSERT_NE(endGame, nullptr);
+        EXPECT_FALSE(endGame->getIsEnd());
+        EXPECT_EQ(endGame->getDelegate(), nullptr);
+
+        const std::vector<Node*>& children = endGame->getChildren();
+        ASSERT_EQ(children.size(), 2u);
+        auto* dim = dynamic_cast<LayerColor*>(children[0]);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getLocalZOrder(), 0);
+        EXPECT_EQ(dim->getOpacity(), 128);
+        EXPECT_EQ(dim->getColor(), Color3B(0, 0, 0));
+        EXPECT_EQ(dim->getContentSize(), Size(W, H));
+        EXPECT_EQ(dim->getPosition(), Vec2(-W / 2, -H / 2));
+
+        DrawNode* panel = endGame->getPanel();
+        ASSERT_EQ(children[1], panel);
+        const float ph = 0.8f * W;
+        EXPECT_EQ(panel->getPosition(), Vec2(0, 20));
+        EXPECT_EQ(panel->getContentSize(), Size(W, ph));
+        EXPECT_EQ(panel->getLineWidth(), 2.0f);
+        expectBounds(boundsOf(panel, UIEndGame::kPanelColor), -W / 2, -0.4f * W, W / 2, 0.4f * W);
+
+        // Title first, so the hit test meets it before the buttons.
+        const std::vector<Node*>& items = panel->getChildren();
+        ASSERT_EQ(items.size(), 3u);
+        expectLabel(items[0], "Continue?", "fonts/Marker Felt.ttf", 40, Color4B::WHITE, Vec2(0, ph / 4));
+
+        struct Button {
+            int tag;
+            Size size;
+            float x;
+            Color4B fill, border;
+            const char *caption, *font;
+            float fontSize;
+            Color4B captionColor;
+        } buttons[] = {
+            {1,
+             {100, 50},
+             -60,
+             {86, 50, 82, 255},
+             {210, 12, 187, 255},
+             "End Game",
+             "fonts/arial.ttf",
+             16,
+             Color4B::WHITE},
+            {2,
+             {100, 80},
+             60,
+             {126, 128, 91, 255},
+             {231, 243, 6, 255},
+             "Retry\nchance",
+             "fonts/Marker Felt.ttf",
+             24,
+             {208, 234, 230, 255}},
+        };
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Button& b = buttons[i];
+            SCOPED_TRACE(b.caption);
+            auto* button = dynamic_cast<DrawNode*>(items[1 + i]);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->getTag(), b.tag);
+            EXPECT_EQ(button->getLocalZOrder(), 1);
+            EXPECT_EQ(button->getContentSize(), b.size);
+            EXPECT_EQ(button->getPosition(), Vec2(b.x, -ph / 6));
+            EXPECT_EQ(button->getLineWidth(), 2.0f);
+            const float hw = b.size.width / 2;
+            const float hh = b.size.height / 2;
+            expectBounds(boundsOf(button, b.fill), -hw, -hh, hw, hh);
+            // The border, 2 wide, straddles the outline.
+            expectBounds(boundsOf(button, b.border), -hw - 1, -hh - 1, hw + 1, hh + 1);
+            ASSERT_EQ(button->getChildrenCount(), 1u);
+            expectLabel(button->getChildren()[0], b.caption, b.font, b.fontSize, b.captionColor, Vec2(0, 0));
+        }
+        auto* twoLines = static_cast<Label*>(items[2]->getChildren()[0]);
+        EXPECT_EQ(twoLines->getHorizontalAlignment(), TextHAlignment::CENTER);
+        EXPECT_GT(twoLines->getContentSize().height, 1.5f * 24);  // the line break is a real one
+        AutoreleasePool::getInstance().drain();
+    }
+}
+
+TEST_F(UIEndGameTest, EntranceSquashesThePanelThenStretchesAndSettles) {
+    UIEndGame* endGame = openDialog();
+    DrawNode* panel = endGame->getPanel();
+    EXPECT_EQ(panel->getScaleY(), 0.8f);
+    EXPECT_EQ(panel->getScaleX(), 1.0f);
+    tick(6);
+    EXPECT_FLOAT_EQ(panel->getScaleY(), 1.2f);
+    tick(12);
+    EXPECT_GT(panel->getScaleY(), 1.0f);
+    EXPECT_LT(panel->getScaleY(), 1.2f);
+    tick(12);
+    EXPECT_EQ(panel->getScaleY(), 1.0f);
+    EXPECT_EQ(panel->getScaleX(), 1.0f);
+    EXPECT_EQ(panel->getNumberOfRunningActions(), 0u);
+    // The entrance moves only the panel, so the dialog is not taken for leaving.
+    EXPECT_EQ(endGame->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(UIEndGameTest, AnswersOnlyWhenTheTouchEndsOnTheButtonTheLastButtonTouchBeganOn) {
+    using Tap = std::pair<Place, Place>;
+    struct Case {
+        const char* name;
+        std::vector<Tap> taps;
+        std::vector<bool> answers;  // true: continue
+    } cases[] = {
+        {"end to end", {{Place::End, Place::End}}, {false}},
+        {"continue to continue", {{Place::Continue, Place::Continue}}, {true}},
+        {"end to continue", {{Place::End, Place::Continue}}, {}},
+        {"continue to end", {{Place::Continue, Place::End}}, {}},
+        {"between to continue", {{Place::Between, Place::Continue}}, {true}},
+        {"between to end", {{Place::Between, Place::End}}, {}},
+        {"title to continue", {{Place::Title, Place::Continue}}, {true}},
+        {"backdrop to end", {{Place::Backdrop, Place::End}}, {}},
+        {"to the title or backdrop", {{Place::End, Place::Title}, {Place::Continue, Place::Backdrop}}, {}},
+        {"end remembered", {{Place::End, Place::Between}, {Place::Backdrop, Place::End}}, {false}},
+        {"last button wins",
+         {{Place::End, Place::Between}, {Place::Continue, Place::Between}, {Place::Between, Place::Continue}},
+         {true}},
+        {"continue is 80 tall", {{Place::ContinueTopEdge, Place::ContinueTopEdge}}, {true}},
+        {"end is 50 tall", {{Place::End, Place::AboveEnd}}, {}},
+        {"answered twice", {{Place::Continue, Place::Continue}, {Place::End, Place::End}}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDelegate delegate;
+        UIEndGame* endGame = openSettled(&delegate);
+        for (const Tap& t : c.taps) {
+            tap(t.first, t.second);
+            tick(kLeaveTicks + 1);
+        }
+        ASSERT_EQ(delegate.calls.size(), c.answers.size());
+        for (std::size_t i = 0; i < c.answers.size(); ++i)
+            EXPECT_EQ(delegate.calls[i].continueChosen, c.answers[i]);
+        EXPECT_EQ(buttonSoundCount(), c.answers.size());
+        EXPECT_EQ(AudioEngine::getInstance().getEffectRecord().size(), c.answers.size());
+        EXPECT_EQ(endGame->getPosition(), visibleCentre());
+        endGame->removeFromParent();
+    }
+}
+
+TEST_F(UIEndGameTest, ContinueLeavesUpwardFor48TicksReportsThenStandsLiveWhereItWas) {
+    useFrame(Size(480, 800));  // a visible width and origin other than the design's
+    RecordingDelegate delegate;
+    UIEndGame* endGame = openSettled(&delegate);
+    const Vec2 home = endGame->getPosition();
+    const float H = visibleSize().height;
+
+    tap(Place::Continue, Place::Continue);
+    ASSERT_EQ(AudioEngine::getInstance().getEffectRecord().size(), 1u);
+    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
+    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/button.mp3", false, 1.0f, 0.0f, 1.0f}));
+    tick(12);
+    EXPECT_LT(endGame->getPositionY(), home.y);  // the arc first dips
+    EXPECT_EQ(endGame->getPositionX(), home.x);
+    tick(24);
+    EXPECT_GT(endGame->getPositionY(), home.y);
+    tick(kLeaveTicks - 37);
+    EXPECT_TRUE(delegate.calls.empty());
+    tick();
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_TRUE(delegate.calls[0].continueChosen);
+    EXPECT_EQ(delegate.calls[0].dialogPosition, Vec2(home.x, home.y + H));
+
+    // Back where it stood, unchanged, still the scene's question and still answering.
+    EXPECT_EQ(endGame->getPosition(), home);
+    EXPECT_EQ(endGame->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(_scene->getChildByTag(kDialogTag), endGame);
+    EXPECT_EQ(endGame->getChildrenCount(), 2u);
+    EXPECT_FALSE(endGame->getIsEnd());
+    tap(Place::Between, Place::Continue);
+    tick(kLeaveTicks);
+    ASSERT_EQ(delegate.calls.size(), 2u);
+    EXPECT_TRUE(delegate.calls[1].continueChosen);
+    EXPECT_EQ(buttonSoundCount(), 2u);
+}
+
+TEST_F(UIEndGameTest, TouchesDuringTheLeaveAreSwallowedAndIgnored) {
+    TouchProbe* below = TouchProbe::create();
+    _scene->addChild(below, 0);
+    RecordingDelegate delegate;
+    UIEndGame* endGame = openSettled(&delegate);
+    const Vec2 home = endGame->getPosition();
+    tap(Place::Continue, Place::Continue);
+
+    // Both buttons, touched where they pass under the finger on the way up.
+    for (int t = 0; t < kLeaveTicks - 1; ++t) {
+        const Vec2 offset = endGame->getPosition() - home;
+        tap(Place::End, Place::End, offset);
+        tap(Place::Continue, Place::Continue, offset);
+        tap(Place::End, Place::Backdrop, offset);
+        tick();
+    }
+    EXPECT_EQ(buttonSoundCount(), 1u);
+    EXPECT_FALSE(endGame->getIsEnd());
+    EXPECT_TRUE(delegate.calls.empty());
+    tick();
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_TRUE(delegate.calls[0].continueChosen);
+    tick(kLeaveTicks);
+    EXPECT_EQ(delegate.calls.size(), 1u);
+
+    // Open, leaving or back, nothing below ever hears a touch.
+    tap(Place::Backdrop, Place::Backdrop);
+    EXPECT_EQ(below->began, 0);
+    EXPECT_EQ(EventDispatcher::getInstance().getInputRecord().back().claimedBy, "UIEndGame");
+}
+
+TEST_F(UIEndGameTest, ListenerMayStripAndDetachTheDialogOnTheEndAnswer) {
+    RecordingDelegate delegate;
+    // What the scene does with the end answer.
+    delegate.onCall = [](UIEndGame* endGame, bool continueChosen) {
+        if (continueChosen) return;
+        endGame->removeAllChildren();
+        endGame->removeFromParent();
+    };
+    openSettled(&delegate);
+    tap(Place::End, Place::End);
+    const long before = Ref::getLiveObjectCount();
+    tick(kLeaveTicks);
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_FALSE(delegate.calls[0].continueChosen);
+    EXPECT_EQ(_scene->getChildByTag(kDialogTag), nullptr);
+    EXPECT_LT(Ref::getLiveObjectCount(), before);  // the dialog and its tree are gone
+    tap(Place::End, Place::End);
+    tick(kLeaveTicks + 5);
+    EXPECT_EQ(delegate.calls.size(), 1u);
+
+    // Reported outside the leave move, the scene is the dialog's only owner when the handler drops it.
+    UIEndGame* direct = openSettled(&delegate);
+    tap(Place::End, Place::Between);
+    direct->jumpCallback(nullptr);
+    ASSERT_EQ(delegate.calls.size(), 2u);
+    EXPECT_FALSE(delegate.calls[1].continueChosen);
+    EXPECT_EQ(_scene->getChildByTag(kDialogTag), nullptr);
+}
+
+TEST_F(UIEndGameTest, StrippedDialogStillClaimsTouchesButAnswersNothing) {
+    RecordingDelegate delegate;
+    UIEndGame* endGame = openSettled(&delegate);
+    endGame->removeAllChildren();
+    tick(3);  // the panel is freed; nothing may reach it
+    tap(Place::End, Place::End);
+    tap(Place::Continue, Place::Continue);
+    endGame->scaleAnimation();
+    tick(kLeaveTicks + 1);
+    EXPECT_TRUE(delegate.calls.empty());
+    EXPECT_EQ(buttonSoundCount(), 0u);
+    EXPECT_EQ(EventDispatcher::getInstance().getInputRecord().back().claimedBy, "UIEndGame");
+}
+
+TEST_F(UIEndGameTest, WithoutDelegateTheDialogLeavesAndComesBackWithoutEffect) {
+    UIEndGame* endGame = openSettled();
+    const Vec2 home = endGame->getPosition();
+    tap(Place::End, Place::End);
+    EXPECT_EQ(endGame->getNumberOfRunningActions(), 1u);
+    tick(kLeaveTicks);
+    EXPECT_EQ(endGame->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(endGame->getPosition(), home);
+    EXPECT_EQ(_scene->getChildByTag(kDialogTag), endGame);
+    EXPECT_TRUE(endGame->getIsEnd());
+    tap(Place::Continue, Place::Continue);
+    EXPECT_EQ(buttonSoundCount(), 2u);
+    EXPECT_FALSE(endGame->getIsEnd());
+}
+
+}  // namespace
