@@ -1,13 +1,44 @@
 #include "persistence/PlayerStatus.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
+#include "persistence/SavedGame.h"
 #include "playfield/Monster.h"
 
 namespace {
 const char* const kBestScoreKey = "BEST_SCORE";
 const char* const kSaveTutorialKey = "SAVE_TUTORIAL";
 const char* const kPullTutorialKey = "PULL_TUTORIAL";
+
+const char* const kBrickHPKey = "Brick_HP";
+const char* const kTotalBallCountKey = "Total_Ball_Count";
+const char* const kSavedScoreKey = "Saved_Score";
+const char* const kFirePosXKey = "Fire_Pos_X";
+const char* const kRetryUsedKey = "Retry_Used";
+const char* const kIndexCountKey = "Index_Count";
+
+// Six bricks and six gaps of 6 units fill the visible width.
+constexpr float kBrickGapTotal = 36.0f;
+constexpr int kBricksPerRow = 6;
+constexpr int kRestoredParticleCount = 40;
+
+// Truncation toward zero; a value no int can hold (never a launch x on screen) is kept in range.
+int truncatedToInt(float value) {
+    if (std::isnan(value)) return 0;
+    const float truncated = std::trunc(value);
+    if (truncated <= static_cast<float>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (truncated >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(truncated);
+}
 }  // namespace
 
 PlayerStatus* PlayerStatus::sharedInstance() {
@@ -63,4 +94,66 @@ void PlayerStatus::saveTutorial() {
     store.setBoolForKey(kSaveTutorialKey, _isUsedTutorial);
     store.setIntegerForKey(kPullTutorialKey, _usedPullCount);
     store.flush();
+}
+
+void PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
+    engine::ValueMap entries;
+    int index = 0;
+    for (Monster* brick : bricks) {
+        if (brick == nullptr) continue;
+        const engine::Vec2 position = brick->getSprite()->getPosition();
+        SavedGame::writeBrick(
+            entries, index,
+            {position.x, position.y, brick->getHp(), brick->getHpMax(), brick->getBrickType()});
+        ++index;
+    }
+    engine::FileUtils::getInstance().writeValueMapToFile(entries, SavedGame::getFilePath());
+
+    engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    store.setIntegerForKey(kBrickHPKey, getBrickHP());
+    store.setIntegerForKey(kTotalBallCountKey, getTotalBallCount());
+    store.setIntegerForKey(kSavedScoreKey, getSavedScore());
+    store.setIntegerForKey(kFirePosXKey, truncatedToInt(getFirePosX()));
+    store.setBoolForKey(kRetryUsedKey, getIsRetryUsed());
+    store.setIntegerForKey(kIndexCountKey, getIndexCount());
+    store.flush();
+}
+
+void PlayerStatus::loadCurrentStatePreference(engine::Layer* layer) {
+    engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    setBrickHP(store.getIntegerForKey(kBrickHPKey, 0));
+    setTotalBallCount(store.getIntegerForKey(kTotalBallCountKey, 0));
+    setSavedScore(store.getIntegerForKey(kSavedScoreKey, 0));
+    setIndexCount(store.getIntegerForKey(kIndexCountKey, 0));
+    setFirePosX(static_cast<float>(store.getIntegerForKey(kFirePosXKey, 0)));
+    setIsRetryUsed(store.getBoolForKey(kRetryUsedKey, false));
+
+    restoredBricks.clear();
+    const std::string path = SavedGame::getFilePath();
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!files.isFileExist(path)) return;
+    const engine::ValueMap entries = files.getValueMapFromFile(path);
+    if (entries.empty()) {
+        engine::log("Error reading plist:");
+        return;
+    }
+
+    const float side = (engine::Director::getInstance().getVisibleSize().width - kBrickGapTotal) /
+                       static_cast<float>(kBricksPerRow);
+    for (int i = 0; i < getIndexCount(); ++i) {
+        const std::optional<SavedGame::Brick> saved = SavedGame::readBrick(entries, i);
+        Monster* brick = nullptr;
+        if (saved) {
+            brick =
+                Monster::create(engine::Vec2(saved->x, saved->y), engine::Size(side, side), 2.0f, saved->hp,
+                                saved->hpMax, SavedGame::brickColor(saved->hp, saved->hpMax),
+                                kRestoredParticleCount, static_cast<Brick_Type>(saved->type), 0.0f, layer);
+        }
+        if (brick == nullptr) {
+            // Past a damaged entry the rest of the file is not trusted; the bricks before it are kept.
+            engine::log("saved brick %d cannot be restored; %d of %d bricks restored", i, i, getIndexCount());
+            return;
+        }
+        restoredBricks.pushBack(brick);
+    }
 }

@@ -6,6 +6,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefList.h"
 
+namespace engine {
+class Layer;
+}
 class Monster;
 
 class PlayerStatus {
@@ -23,6 +26,13 @@ class PlayerStatus {
     void loadTutorial();
     /** Stores the tutorial flag and the hint count, then flushes the store. */
     void saveTutorial();
+    /** Saves the game: the bricks' positions, hit points and kinds to the bricks file (replacing it),
+        then brick HP, total ball count, saved score, fire x (truncated), retry used and index count
+        to the store, which is flushed. The counters are the caller's to set first. */
+    void saveCurrentStatePreference(engine::RefList<Monster> bricks);
+    /** Reads the six saved counters, then rebuilds the saved bricks into `restoredBricks` (emptied
+        first), their bursts going on `layer`. Stops at the first brick the file cannot describe. */
+    void loadCurrentStatePreference(engine::Layer* layer);
 
     int getScore() const { return _score; }
     void setScore(int score) { _score = score; }
