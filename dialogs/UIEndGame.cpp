@@ -8,9 +8,9 @@
 #include "engine/actions/Action.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "screens/OverlayHitTest.h"
+#include "screens/OverlaySupport.h"
 
 using namespace engine;
 
@@ -55,12 +55,8 @@ bool UIEndGame::init() {
 
     const Size visible = Director::getInstance().getVisibleSize();
     const float W = visible.width;
-    const float H = visible.height;
 
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 255), W, H);
-    dim->setOpacity(128);
-    dim->setPosition(-W / 2.0f, -H / 2.0f);
-    addChild(dim, 0);
+    OverlaySupport::addBackdrop(this);
 
     const float panelHeight = 0.8f * W;
     _panel = DrawNode::create(2.0f);
@@ -93,29 +89,19 @@ bool UIEndGame::init() {
     retryCaption->setPosition(0, 0);
     retry->addChild(retryCaption);
 
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    OverlaySupport::listenToTouches(this);
 
     _delegate = nullptr;
     return true;
 }
 
 bool UIEndGame::ownsPanel() const {
-    if (_panel == nullptr) return false;
-    const std::vector<Node*>& children = getChildren();
-    return std::find(children.begin(), children.end(), _panel) != children.end();
+    return OverlaySupport::ownsChild(this, _panel);
 }
 
 void UIEndGame::scaleAnimation() {
     if (!ownsPanel()) return;
-    _panel->setScaleY(0.8f);
-    _panel->runAction(
-        Sequence::create({ScaleTo::create(0.1f, 1.0f, 1.2f), ScaleTo::create(0.4f, 1.0f, 1.0f)}));
+    OverlaySupport::runPanelEntrance(_panel);
 }
 
 Node* UIEndGame::hitButton(const Vec2& location) const {
@@ -149,10 +135,7 @@ void UIEndGame::onTouchEnded(Touch* touch, Event*) {
 
 void UIEndGame::close() {
     AudioEngine::getInstance().playEffect("sounds/button.mp3", false, 1.0f, 0.0f, 1.0f);
-    const float H = Director::getInstance().getVisibleSize().height;
-    const Vec2 at = getPosition();
-    runAction(Sequence::create({JumpTo::create(kLeaveSeconds, Vec2(at.x, at.y + H), -H / 2.0f, 1),
-                                CallFunc::create([this](Node* sender) { jumpCallback(sender); })}));
+    OverlaySupport::runLeaveJump(this, [this](Node* sender) { jumpCallback(sender); });
 }
 
 void UIEndGame::jumpCallback(Node*) {

@@ -8,9 +8,9 @@
 #include "engine/actions/Action.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "screens/OverlayHitTest.h"
+#include "screens/OverlaySupport.h"
 
 using namespace engine;
 
@@ -60,12 +60,8 @@ bool UIPopUp::init(const char* message) {
 
     const Size visible = Director::getInstance().getVisibleSize();
     const float W = visible.width;
-    const float H = visible.height;
 
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 255), W, H);
-    dim->setOpacity(128);
-    dim->setPosition(-W / 2.0f, -H / 2.0f);
-    addChild(dim, 0);
+    OverlaySupport::addBackdrop(this);
 
     const float panelHeight = 2.0f * W / 3.0f;
     _panel = DrawNode::create(2.0f);
@@ -84,29 +80,19 @@ bool UIPopUp::init(const char* message) {
     addButton(_panel, kNoButtonTag, "NO", Vec2(-kButtonOffsetX, -panelHeight / 4.0f));
     addButton(_panel, kYesButtonTag, "YES", Vec2(kButtonOffsetX, -panelHeight / 4.0f));
 
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    OverlaySupport::listenToTouches(this);
 
     _delegate = nullptr;
     return true;
 }
 
 bool UIPopUp::ownsPanel() const {
-    if (_panel == nullptr) return false;
-    const std::vector<Node*>& children = getChildren();
-    return std::find(children.begin(), children.end(), _panel) != children.end();
+    return OverlaySupport::ownsChild(this, _panel);
 }
 
 void UIPopUp::scaleAnimation() {
     if (!ownsPanel()) return;
-    _panel->setScaleY(0.8f);
-    _panel->runAction(
-        Sequence::create({ScaleTo::create(0.1f, 1.0f, 1.2f), ScaleTo::create(0.4f, 1.0f, 1.0f)}));
+    OverlaySupport::runPanelEntrance(_panel);
 }
 
 Node* UIPopUp::hitButton(const Vec2& location) const {
@@ -140,10 +126,7 @@ void UIPopUp::onTouchEnded(Touch* touch, Event*) {
 
 void UIPopUp::close() {
     AudioEngine::getInstance().playEffect("sounds/button.mp3", false, 1.0f, 0.0f, 1.0f);
-    const float H = Director::getInstance().getVisibleSize().height;
-    const Vec2 at = getPosition();
-    runAction(Sequence::create({JumpTo::create(kLeaveSeconds, Vec2(at.x, at.y + H), -H / 2.0f, 1),
-                                CallFunc::create([this](Node* sender) { jumpCallback(sender); })}));
+    OverlaySupport::runLeaveJump(this, [this](Node* sender) { jumpCallback(sender); });
 }
 
 void UIPopUp::jumpCallback(Node*) {

@@ -6,15 +6,14 @@
 #include <string>
 
 #include "engine/actions/Action.h"
-#include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "persistence/PlayerStatus.h"
 #include "screens/DrawnButton.h"
 #include "screens/OverlayHitTest.h"
+#include "screens/OverlaySupport.h"
 
 using namespace engine;
 
@@ -75,24 +74,14 @@ bool UIBtn::init(int score, int bestScore, const char* title) {
 
     Director& director = Director::getInstance();
     const Size visible = director.getVisibleSize();
-    const Vec2 origin = director.getVisibleOrigin();
     const float W = visible.width;
     const float H = visible.height;
     // The bar height, a twelfth of the screen: 4 of padding less the outline on both sides.
     const float B = H / 12.0f + 4.0f - 2.0f * kOutlineWidth;
 
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 255), W, H);
-    dim->setOpacity(128);
-    dim->setPosition(-W / 2.0f, -H / 2.0f);
-    addChild(dim, 0);
+    OverlaySupport::addBackdrop(this);
 
-    ParticleSystem* rain = ParticleSystem::createRain(kRainParticleCount);
-    rain->setTexture(TextureCache::getInstance().addImage("res/exp.png"));
-    rain->setStartSize(2);
-    rain->setEndSize(2);
-    rain->setGravity(Vec2(0, 0));
-    rain->setPosition(origin.x, H / 2.0f + origin.y);
-    addChild(rain);
+    OverlaySupport::addRain(this, kRainParticleCount);
 
     _titleBar = DrawNode::create(2.0f);
     const Vec2 titleCorners[4] = {
@@ -135,13 +124,7 @@ bool UIBtn::init(int score, int bestScore, const char* title) {
     drawSoundIcon(toggle, _isSoundOff);
     _bottomBar->addChild(toggle, 1, kSoundToggleTag);
 
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    OverlaySupport::listenToTouches(this);
 
     _selectedTag = BTN_TAG_NONE;
     _delegate = nullptr;
@@ -208,9 +191,7 @@ void UIBtn::slideIn(DrawNode* panel, void (UIBtn::*next)(Node*)) {
 // ---- buttons
 
 bool UIBtn::ownsPanel(const Node* panel) const {
-    if (panel == nullptr) return false;
-    const std::vector<Node*>& children = getChildren();
-    return std::find(children.begin(), children.end(), panel) != children.end();
+    return OverlaySupport::ownsChild(this, panel);
 }
 
 Node* UIBtn::hitChild(const DrawNode* panel, const Vec2& location) const {
@@ -250,11 +231,7 @@ void UIBtn::onTouchEnded(Touch* touch, Event*) {
         if (tag == _selectedTag && tag >= BTN_TAG_HOME && tag <= BTN_TAG_SHARE) {
             playEffect(kButtonSound);
             if (tag == BTN_TAG_HOME || tag == BTN_TAG_RESUME) {
-                const float H = Director::getInstance().getVisibleSize().height;
-                const Vec2 from = getPosition();
-                runAction(
-                    Sequence::create({JumpTo::create(kLeaveSeconds, Vec2(from.x, from.y + H), -H / 2.0f, 1),
-                                      CallFunc::create([this](Node* sender) { jumpCallback(sender); })}));
+                OverlaySupport::runLeaveJump(this, [this](Node* sender) { jumpCallback(sender); });
             } else if (_delegate != nullptr) {
                 _delegate->doBtnItemClicked(this, _selectedTag);
             }

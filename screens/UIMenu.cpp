@@ -7,15 +7,14 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
-#include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "playfield/BallUnit.h"
 #include "screens/DrawnButton.h"
 #include "screens/OverlayHitTest.h"
+#include "screens/OverlaySupport.h"
 
 using namespace engine;
 
@@ -56,22 +55,12 @@ bool UIMenu::init() {
 
     Director& director = Director::getInstance();
     const Size visible = director.getVisibleSize();
-    const Vec2 origin = director.getVisibleOrigin();
     const float W = visible.width;
     const float H = visible.height;
 
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 255), W, H);
-    dim->setOpacity(128);
-    dim->setPosition(-W / 2.0f, -H / 2.0f);
-    addChild(dim, 0);
+    OverlaySupport::addBackdrop(this);
 
-    ParticleSystem* rain = ParticleSystem::createRain(kRainParticleCount);
-    rain->setTexture(TextureCache::getInstance().addImage("res/exp.png"));
-    rain->setStartSize(2);
-    rain->setEndSize(2);
-    rain->setGravity(Vec2(0, 0));
-    rain->setPosition(origin.x, H / 2.0f + origin.y);
-    addChild(rain);
+    OverlaySupport::addRain(this, kRainParticleCount);
 
     _titlePanel = DrawNode::create(2.0f);
     _titlePanel->drawSolidRect(Vec2(-W / 2.0f, -W / 2.0f), Vec2(W / 2.0f, W / 2.0f), Color4F(kPanelColor));
@@ -113,13 +102,7 @@ bool UIMenu::init() {
     const Vec2 buttonsAt = _buttonPanel->getPosition();
     _buttonPanel->runAction(JumpTo::create(1.0f, Vec2(buttonsAt.x, buttonsAt.y + H), H / 2.0f, 1));
 
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    OverlaySupport::listenToTouches(this);
 
     schedule([this](float dt) { onDraw(dt); }, kDrawInterval, kDrawKey);
     _delegate = nullptr;
@@ -131,9 +114,7 @@ void UIMenu::onDraw(float) {
 }
 
 bool UIMenu::ownsPanel(const Node* panel) const {
-    if (panel == nullptr) return false;
-    const std::vector<Node*>& children = getChildren();
-    return std::find(children.begin(), children.end(), panel) != children.end();
+    return OverlaySupport::ownsChild(this, panel);
 }
 
 void UIMenu::ballMoving() {
@@ -241,10 +222,7 @@ void UIMenu::onTouchEnded(Touch* touch, Event*) {
 
     const int tag = hit->getTag();
     if (tag == kStartButtonTag && _startPressed) {
-        const float H = Director::getInstance().getVisibleSize().height;
-        const Vec2 at = getPosition();
-        runAction(Sequence::create({JumpTo::create(0.8f, Vec2(at.x, at.y + H), -H / 2.0f, 1),
-                                    CallFunc::create([this](Node* sender) { jumpCallback(sender); })}));
+        OverlaySupport::runLeaveJump(this, [this](Node* sender) { jumpCallback(sender); });
     } else if (tag == kLeaderboardButtonTag && _leaderboardPressed) {
         _selectedTag = MENU_TAG_LEADERBOARD;
         if (_delegate != nullptr) _delegate->doMenuItemClicked(this, MENU_TAG_LEADERBOARD);

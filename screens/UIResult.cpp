@@ -6,14 +6,13 @@
 #include <string>
 
 #include "engine/actions/Action.h"
-#include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "screens/DrawnButton.h"
 #include "screens/OverlayHitTest.h"
+#include "screens/OverlaySupport.h"
 
 using namespace engine;
 
@@ -71,25 +70,15 @@ bool UIResult::init(int score, int bestScore, const char* title) {
 
     Director& director = Director::getInstance();
     const Size visible = director.getVisibleSize();
-    const Vec2 origin = director.getVisibleOrigin();
     const float W = visible.width;
     const float H = visible.height;
     const float B = H / 12.0f + 4.0f - 2.0f * 2.0f;
     _panelGap = kPanelGap;
     const float G = _panelGap;
 
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 255), W, H);
-    dim->setOpacity(128);
-    dim->setPosition(-W / 2.0f, -H / 2.0f);
-    addChild(dim, 0);
+    OverlaySupport::addBackdrop(this);
 
-    ParticleSystem* rain = ParticleSystem::createRain(kRainParticleCount);
-    rain->setTexture(TextureCache::getInstance().addImage("res/exp.png"));
-    rain->setStartSize(2);
-    rain->setEndSize(2);
-    rain->setGravity(Vec2(0, 0));
-    rain->setPosition(origin.x, H / 2.0f + origin.y);
-    addChild(rain);
+    OverlaySupport::addRain(this, kRainParticleCount);
 
     // The outlines sit a little off centre in their panels; the buttons follow the button panel's.
     const float l = -W / 2.0f + 2.0f;
@@ -133,22 +122,14 @@ bool UIResult::init(int score, int bestScore, const char* title) {
         {Vec2(l, -B / 2.0f + 1.0f), Vec2(r, -B / 2.0f + 1.0f), Vec2(r, B / 2.0f), Vec2(l, B / 2.0f)});
     addLabel(_bottomBar, "Zantic", kMarkerFelt, 20, Color4B::WHITE, Vec2(0, 0));
 
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    OverlaySupport::listenToTouches(this);
 
     _delegate = nullptr;
     return true;
 }
 
 bool UIResult::ownsPanel(const Node* panel) const {
-    if (panel == nullptr) return false;
-    const std::vector<Node*>& children = getChildren();
-    return std::find(children.begin(), children.end(), panel) != children.end();
+    return OverlaySupport::ownsChild(this, panel);
 }
 
 // ---- opening animation
@@ -235,10 +216,7 @@ void UIResult::onTouchEnded(Touch* touch, Event*) {
     if (tag == kRetryButtonTag && _retryPressed) {
         playEffect("sounds/button.mp3");
         _selectedTag = RESULT_TAG_RETRY;
-        const float H = Director::getInstance().getVisibleSize().height;
-        const Vec2 at = getPosition();
-        runAction(Sequence::create({JumpTo::create(kLeaveSeconds, Vec2(at.x, at.y + H), -H / 2.0f, 1),
-                                    CallFunc::create([this](Node* sender) { jumpCallback(sender); })}));
+        OverlaySupport::runLeaveJump(this, [this](Node* sender) { jumpCallback(sender); });
     } else if (tag == kLeaderboardButtonTag && _leaderboardPressed) {
         playEffect("sounds/button.mp3");
         _selectedTag = RESULT_TAG_LEADERBOARD;
