@@ -66,7 +66,8 @@ void build(RenderList& list, const Scene& scene, int frame) {
     }
 }
 
-void Frame_Build(benchmark::State& state) {
+// Builds the frame's list each iteration, and presents it through the software renderer when asked.
+void runFrames(benchmark::State& state, bool present) {
     SdlBackend backend(true);
     Scene scene;
     if (!setUp(backend, scene)) {
@@ -77,29 +78,26 @@ void Frame_Build(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         build(list, scene, frame++);
-        benchmark::DoNotOptimize(list.getVertices().data());
+        if (present) {
+            backend.present(list, kDesignToPixels);
+        } else {
+            benchmark::DoNotOptimize(list.getVertices().data());
+        }
     }
     state.counters["triangles"] = static_cast<double>(list.getTriangleCount());
     state.counters["batches"] = static_cast<double>(list.getBatches().size());
+    if (present) {
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    }
+}
+
+void Frame_Build(benchmark::State& state) {
+    runFrames(state, false);
 }
 
 void Frame_BuildAndPresent(benchmark::State& state) {
-    SdlBackend backend(true);
-    Scene scene;
-    if (!setUp(backend, scene)) {
-        state.SkipWithError("headless backend or assets unavailable");
-        return;
-    }
-    RenderList list;
-    int frame = 0;
-    for (auto _ : state) {
-        build(list, scene, frame++);
-        backend.present(list, kDesignToPixels);
-    }
-    state.counters["triangles"] = static_cast<double>(list.getTriangleCount());
-    state.counters["batches"] = static_cast<double>(list.getBatches().size());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    runFrames(state, true);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "dialogs/UIEndGame.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -39,14 +38,7 @@ UIEndGameDelegate::~UIEndGameDelegate() = default;
 UIEndGame::~UIEndGame() = default;
 
 UIEndGame* UIEndGame::create() {
-    UIEndGame* endGame = new (std::nothrow) UIEndGame();
-    if (endGame == nullptr) return nullptr;
-    if (!endGame->init()) {
-        delete endGame;
-        return nullptr;
-    }
-    endGame->autorelease();
-    return endGame;
+    return engine::createAutoreleased<UIEndGame>();
 }
 
 bool UIEndGame::init() {

@@ -2,7 +2,6 @@
 #include "dialogs/UIPopUp.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -45,14 +44,7 @@ DrawNode* addButton(DrawNode* panel, int tag, const char* caption, const Vec2& p
 UIPopUpDelegate::~UIPopUpDelegate() = default;
 
 UIPopUp* UIPopUp::create(const char* message) {
-    UIPopUp* popUp = new (std::nothrow) UIPopUp();
-    if (popUp == nullptr) return nullptr;
-    if (!popUp->init(message)) {
-        delete popUp;
-        return nullptr;
-    }
-    popUp->autorelease();
-    return popUp;
+    return engine::createAutoreleased<UIPopUp>(message);
 }
 
 bool UIPopUp::init(const char* message) {

@@ -1,8 +1,6 @@
 // The toast's bar, its text and the fade sequence of a notice.
 #include "dialogs/UIToastMessage.h"
 
-#include <new>
-
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -30,14 +28,7 @@ float fontSizeFor(LanguageType language) {
 UIToastMessage::~UIToastMessage() = default;
 
 UIToastMessage* UIToastMessage::create() {
-    UIToastMessage* toast = new (std::nothrow) UIToastMessage();
-    if (toast == nullptr) return nullptr;
-    if (!toast->init()) {
-        delete toast;
-        return nullptr;
-    }
-    toast->autorelease();
-    return toast;
+    return engine::createAutoreleased<UIToastMessage>();
 }
 
 bool UIToastMessage::init() {

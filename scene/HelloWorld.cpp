@@ -1,8 +1,6 @@
 // Construction and initial layout of the game scene.
 #include "scene/HelloWorld.h"
 
-#include <new>
-
 #include "engine/actions/Action.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
@@ -34,13 +32,7 @@ Scene* HelloWorld::createScene() {
 }
 
 HelloWorld* HelloWorld::create() {
-    HelloWorld* scene = new (std::nothrow) HelloWorld();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return engine::createAutoreleased<HelloWorld>();
 }
 
 HelloWorld::HelloWorld() {

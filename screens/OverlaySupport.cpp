@@ -48,3 +48,35 @@ void OverlaySupport::runLeaveJump(Node* overlay, const std::function<void(Node*)
     overlay->runAction(Sequence::create(
         {JumpTo::create(kLeaveSeconds, Vec2(at.x, at.y + H), -H / 2.0f, 1), CallFunc::create(done)}));
 }
+
+DrawNode* OverlaySupport::createFilledPanel(const Size& size, const Vec2& position) {
+    DrawNode* panel = DrawNode::create(2.0f);
+    panel->drawSolidRect(Vec2(-size.width / 2.0f, -size.height / 2.0f),
+                         Vec2(size.width / 2.0f, size.height / 2.0f), Color4F(kPanelColor));
+    panel->setContentSize(size);
+    panel->setPosition(position);
+    return panel;
+}
+
+void OverlaySupport::drawOutline(DrawNode* panel, const Vec2 (&corners)[4]) {
+    panel->drawPolygon(corners, 4, Color4F(Color4B(0, 0, 0, 0)), kOutlineWidth, Color4F(kOutlineColor));
+}
+
+Label* OverlaySupport::addLabel(Node* parent, const std::string& text, const char* font, float size,
+                                const Color4B& color, const Vec2& position) {
+    Label* label = Label::createWithTTF(text, font, size);
+    label->setTextColor(color);
+    label->enableBold();
+    label->setPosition(position);
+    parent->addChild(label);
+    return label;
+}
+
+void OverlaySupport::addScoreLabels(Node* panel, int score, int bestScore) {
+    const Color4B caption(143, 191, 225, 255);
+    const char* font = "fonts/arial.ttf";
+    addLabel(panel, "SCORE", font, 20, caption, Vec2(0, 50));
+    addLabel(panel, std::to_string(score), font, 40, Color4B::WHITE, Vec2(0, 20));
+    addLabel(panel, "BEST SCORE", font, 20, caption, Vec2(0, -20));
+    addLabel(panel, std::to_string(bestScore), font, 40, Color4B::WHITE, Vec2(0, -50));
+}

@@ -4,7 +4,12 @@
 
 #include <functional>
 
+#include <string>
+
+#include "engine/base/Color.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 
@@ -42,4 +47,18 @@ class OverlaySupport {
     static void runLeaveJump(engine::Node* overlay, const std::function<void(engine::Node*)>& done);
     /** Seconds of the leave jump. */
     static constexpr float kLeaveSeconds = 0.8f;
+
+    /** The translucent blue of the screens' panels, and their cyan outline. */
+    static constexpr engine::Color4B kPanelColor{52, 100, 142, 192};
+    static constexpr engine::Color4B kOutlineColor{17, 229, 226, 255};
+    static constexpr float kOutlineWidth = 2.0f;
+    /** A panel whose fill covers its whole content box, centred on its origin (not yet added). */
+    static engine::DrawNode* createFilledPanel(const engine::Size& size, const engine::Vec2& position);
+    /** The outline quadrilateral through `corners`, unfilled. */
+    static void drawOutline(engine::DrawNode* panel, const engine::Vec2 (&corners)[4]);
+    /** A bold TTF label added to `parent`. */
+    static engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font,
+                                   float size, const engine::Color4B& color, const engine::Vec2& position);
+    /** "SCORE", the score, "BEST SCORE" and the best score, one above the other in a score panel. */
+    static void addScoreLabels(engine::Node* panel, int score, int bestScore);
 };

@@ -2,7 +2,6 @@
 #include "screens/UIBtn.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -22,7 +21,6 @@ namespace {
 // A light drizzle: the rain preset emits 20 drops a second that live about 4 s.
 constexpr int kRainParticleCount = 80;
 constexpr const char* kMarkerFelt = "fonts/Marker Felt.ttf";
-constexpr const char* kArial = "fonts/arial.ttf";
 constexpr const char* kButtonSound = "sounds/button.mp3";
 constexpr const char* kMenuSound = "sounds/menu.mp3";
 
@@ -30,43 +28,12 @@ void playEffect(const char* file) {
     AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void addLabel(Node* parent, const std::string& text, const char* font, float size, const Color4B& color,
-              const Vec2& position) {
-    Label* label = Label::createWithTTF(text, font, size);
-    label->setTextColor(color);
-    label->enableBold();
-    label->setPosition(position);
-    parent->addChild(label);
-}
-
-/** A translucent panel whose fill covers its whole content box, centred on its origin. */
-DrawNode* createFilledPanel(const Size& size, const Vec2& position) {
-    DrawNode* panel = DrawNode::create(2.0f);
-    panel->drawSolidRect(Vec2(-size.width / 2.0f, -size.height / 2.0f),
-                         Vec2(size.width / 2.0f, size.height / 2.0f), Color4F(UIBtn::kPanelColor));
-    panel->setContentSize(size);
-    panel->setPosition(position);
-    return panel;
-}
-
-void drawOutline(DrawNode* node, const Vec2 (&corners)[4]) {
-    node->drawPolygon(corners, 4, Color4F(Color4B(0, 0, 0, 0)), UIBtn::kOutlineWidth,
-                      Color4F(UIBtn::kOutlineColor));
-}
-
 }  // namespace
 
 UIBtnDelegate::~UIBtnDelegate() = default;
 
 UIBtn* UIBtn::create(int score, int bestScore, const char* title) {
-    UIBtn* overlay = new (std::nothrow) UIBtn();
-    if (overlay == nullptr) return nullptr;
-    if (!overlay->init(score, bestScore, title)) {
-        delete overlay;
-        return nullptr;
-    }
-    overlay->autorelease();
-    return overlay;
+    return engine::createAutoreleased<UIBtn>(score, bestScore, title);
 }
 
 bool UIBtn::init(int score, int bestScore, const char* title) {
@@ -87,20 +54,17 @@ bool UIBtn::init(int score, int bestScore, const char* title) {
     const Vec2 titleCorners[4] = {
         Vec2(-W / 2.0f + 2.0f, H / 2.0f - B + 2.0f), Vec2(W / 2.0f - 2.0f, H / 2.0f - B + 2.0f),
         Vec2(W / 2.0f - 2.0f, H / 2.0f - 2.0f), Vec2(-W / 2.0f + 2.0f, H / 2.0f - 2.0f)};
-    drawOutline(_titleBar, titleCorners);
+    OverlaySupport::drawOutline(_titleBar, titleCorners);
     _titleBar->setPosition(0, 0);
     addChild(_titleBar);
-    addLabel(_titleBar, title != nullptr ? title : "", kMarkerFelt, 20, Color4B::WHITE,
-             Vec2(0, H / 2.0f - B / 2.0f));
+    OverlaySupport::addLabel(_titleBar, title != nullptr ? title : "", kMarkerFelt, 20, Color4B::WHITE,
+                             Vec2(0, H / 2.0f - B / 2.0f));
 
-    _scorePanel = createFilledPanel(Size(W, H / 3.0f), Vec2(0, H / 2.0f - 0.9f * H / 3.0f));
+    _scorePanel = OverlaySupport::createFilledPanel(Size(W, H / 3.0f), Vec2(0, H / 2.0f - 0.9f * H / 3.0f));
     addChild(_scorePanel);
-    addLabel(_scorePanel, "SCORE", kArial, 20, kCaptionColor, Vec2(0, 50));
-    addLabel(_scorePanel, std::to_string(score), kArial, 40, Color4B::WHITE, Vec2(0, 20));
-    addLabel(_scorePanel, "BEST SCORE", kArial, 20, kCaptionColor, Vec2(0, -20));
-    addLabel(_scorePanel, std::to_string(bestScore), kArial, 40, Color4B::WHITE, Vec2(0, -50));
+    OverlaySupport::addScoreLabels(_scorePanel, score, bestScore);
 
-    _buttonPanel = createFilledPanel(Size(W, H / 3.0f), Vec2(0, -H / 2.0f + 0.9f * H / 3.0f));
+    _buttonPanel = OverlaySupport::createFilledPanel(Size(W, H / 3.0f), Vec2(0, -H / 2.0f + 0.9f * H / 3.0f));
     addChild(_buttonPanel);
     _buttonPanel->addChild(DrawnButton::createBackButton(Size(100, 50), Vec2(0, 35)), 1, BTN_TAG_HOME);
     _buttonPanel->addChild(DrawnButton::create(BTN_TAG_RESUME, Size(100, 50), Vec2(0, -35)), 1,
@@ -110,11 +74,11 @@ bool UIBtn::init(int score, int bestScore, const char* title) {
     _buttonPanel->addChild(DrawnButton::create(BTN_TAG_SHARE, Size(50, 50), Vec2(93.5f, -35)), 1,
                            BTN_TAG_SHARE);
 
-    _bottomBar = createFilledPanel(Size(W, B), Vec2(0, -H / 2.0f + B / 2.0f + 1.0f));
+    _bottomBar = OverlaySupport::createFilledPanel(Size(W, B), Vec2(0, -H / 2.0f + B / 2.0f + 1.0f));
     const Vec2 bottomCorners[4] = {Vec2(-W / 2.0f + 2.0f, -B / 2.0f + 1.0f),
                                    Vec2(W / 2.0f - 2.0f, -B / 2.0f + 1.0f), Vec2(W / 2.0f - 2.0f, B / 2.0f),
                                    Vec2(-W / 2.0f + 2.0f, B / 2.0f)};
-    drawOutline(_bottomBar, bottomCorners);
+    OverlaySupport::drawOutline(_bottomBar, bottomCorners);
     addChild(_bottomBar);
 
     _isSoundOff = PlayerStatus::sharedInstance()->getIsSoundOff();

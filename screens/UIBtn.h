@@ -5,6 +5,7 @@
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Node.h"
+#include "screens/OverlaySupport.h"
 #include "screens/UIBtnDelegate.h"
 
 class UIBtn : public engine::Node {
@@ -17,10 +18,10 @@ class UIBtn : public engine::Node {
     /** Length of the home and resume buttons' leave move. */
     static constexpr float kLeaveSeconds = 0.8f;
     /** Width of the bars' outlines. */
-    static constexpr float kOutlineWidth = 2.0f;
+    static constexpr float kOutlineWidth = OverlaySupport::kOutlineWidth;
 
-    static constexpr engine::Color4B kPanelColor{52, 100, 142, 192};
-    static constexpr engine::Color4B kOutlineColor{17, 229, 226, 255};
+    static constexpr engine::Color4B kPanelColor = OverlaySupport::kPanelColor;
+    static constexpr engine::Color4B kOutlineColor = OverlaySupport::kOutlineColor;
     static constexpr engine::Color4B kCaptionColor{143, 191, 225, 255};
 
     UIBtn() = default;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
@@ -40,14 +39,7 @@ UIMenu::~UIMenu() {
 }
 
 UIMenu* UIMenu::create() {
-    UIMenu* menu = new (std::nothrow) UIMenu();
-    if (menu == nullptr) return nullptr;
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return engine::createAutoreleased<UIMenu>();
 }
 
 bool UIMenu::init() {

@@ -2,7 +2,6 @@
 #include "screens/UIResult.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -21,31 +20,16 @@ namespace {
 // A light drizzle: the rain preset emits 20 drops a second that live about 4 s.
 constexpr int kRainParticleCount = 80;
 constexpr const char* kMarkerFelt = "fonts/Marker Felt.ttf";
-constexpr const char* kArial = "fonts/arial.ttf";
 
 void playEffect(const char* file) {
     AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-Label* addLabel(Node* parent, const std::string& text, const char* font, float size, const Color4B& color,
-                const Vec2& position) {
-    Label* label = Label::createWithTTF(text, font, size);
-    label->setTextColor(color);
-    label->enableBold();
-    label->setPosition(position);
-    parent->addChild(label);
-    return label;
-}
-
 /** A panel of the screen: the fill over its whole content box, centred on its origin, then the outline
     through `corners`. */
 DrawNode* addPanel(Node* parent, const Size& size, const Vec2& position, const Vec2 (&corners)[4]) {
-    DrawNode* panel = DrawNode::create(2.0f);
-    panel->drawSolidRect(Vec2(-size.width / 2.0f, -size.height / 2.0f),
-                         Vec2(size.width / 2.0f, size.height / 2.0f), Color4F(UIResult::kPanelColor));
-    panel->drawPolygon(corners, 4, Color4F(Color4B(0, 0, 0, 0)), 2.0f, Color4F(UIResult::kOutlineColor));
-    panel->setContentSize(size);
-    panel->setPosition(position);
+    DrawNode* panel = OverlaySupport::createFilledPanel(size, position);
+    OverlaySupport::drawOutline(panel, corners);
     parent->addChild(panel);
     return panel;
 }
@@ -55,14 +39,7 @@ DrawNode* addPanel(Node* parent, const Size& size, const Vec2& position, const V
 UIResultDelegate::~UIResultDelegate() = default;
 
 UIResult* UIResult::create(int score, int bestScore, const char* title) {
-    UIResult* result = new (std::nothrow) UIResult();
-    if (result == nullptr) return nullptr;
-    if (!result->init(score, bestScore, title)) {
-        delete result;
-        return nullptr;
-    }
-    result->autorelease();
-    return result;
+    return engine::createAutoreleased<UIResult>(score, bestScore, title);
 }
 
 bool UIResult::init(int score, int bestScore, const char* title) {
@@ -88,23 +65,21 @@ bool UIResult::init(int score, int bestScore, const char* title) {
     _titleBar = addPanel(this, Size(W, B), Vec2(0, titleY),
                          {Vec2(l, -B / 2.0f - 2.0f), Vec2(r, -B / 2.0f - 2.0f), Vec2(r, B / 2.0f - 2.0f),
                           Vec2(l, B / 2.0f - 2.0f)});
-    addLabel(_titleBar, title != nullptr ? title : "", kMarkerFelt, 20, kTitleColor, Vec2(0, 0));
+    OverlaySupport::addLabel(_titleBar, title != nullptr ? title : "", kMarkerFelt, 20, kTitleColor,
+                             Vec2(0, 0));
 
     const float scoreY = titleY - B / 2.0f - H / 6.0f - G;
     _scorePanel = addPanel(this, Size(W, H / 3.0f), Vec2(0, scoreY),
                            {Vec2(l, -H / 6.0f - 2.0f), Vec2(r, -H / 6.0f - 2.0f), Vec2(r, H / 6.0f - 2.0f),
                             Vec2(l, H / 6.0f - 2.0f)});
-    addLabel(_scorePanel, "SCORE", kArial, 20, kCaptionColor, Vec2(0, 50));
-    addLabel(_scorePanel, std::to_string(score), kArial, 40, Color4B::WHITE, Vec2(0, 20));
-    addLabel(_scorePanel, "BEST SCORE", kArial, 20, kCaptionColor, Vec2(0, -20));
-    addLabel(_scorePanel, std::to_string(bestScore), kArial, 40, Color4B::WHITE, Vec2(0, -50));
+    OverlaySupport::addScoreLabels(_scorePanel, score, bestScore);
 
     const float messageY = scoreY - H / 6.0f - H / 12.0f - G + 4.0f;
     _messagePanel = addPanel(
         this, Size(W, H / 6.0f), Vec2(0, messageY),
         {Vec2(l, -H / 12.0f + 1.0f), Vec2(r, -H / 12.0f + 1.0f), Vec2(r, H / 12.0f), Vec2(l, H / 12.0f)});
-    addLabel(_messagePanel, score == bestScore ? "Excellent" : "Try harder", kMarkerFelt, 40, kVerdictColor,
-             Vec2(0, 0));
+    OverlaySupport::addLabel(_messagePanel, score == bestScore ? "Excellent" : "Try harder", kMarkerFelt, 40,
+                             kVerdictColor, Vec2(0, 0));
 
     const float buttonsY = messageY - H / 12.0f - H / 12.0f - G / 2.0f - 4.0f;
     _buttonPanel = addPanel(this, Size(W, H / 6.0f), Vec2(0, buttonsY),
@@ -120,7 +95,7 @@ bool UIResult::init(int score, int bestScore, const char* title) {
     _bottomBar = addPanel(
         this, Size(W, B), Vec2(0, -H / 2.0f + B / 2.0f + 1.0f),
         {Vec2(l, -B / 2.0f + 1.0f), Vec2(r, -B / 2.0f + 1.0f), Vec2(r, B / 2.0f), Vec2(l, B / 2.0f)});
-    addLabel(_bottomBar, "Zantic", kMarkerFelt, 20, Color4B::WHITE, Vec2(0, 0));
+    OverlaySupport::addLabel(_bottomBar, "Zantic", kMarkerFelt, 20, Color4B::WHITE, Vec2(0, 0));
 
     OverlaySupport::listenToTouches(this);
 

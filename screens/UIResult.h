@@ -5,6 +5,7 @@
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Node.h"
+#include "screens/OverlaySupport.h"
 #include "screens/UIResultDelegate.h"
 
 class UIResult : public engine::Node {
@@ -21,8 +22,8 @@ class UIResult : public engine::Node {
     /** Length of the play-again button's leave move. */
     static constexpr float kLeaveSeconds = 0.8f;
 
-    static constexpr engine::Color4B kPanelColor{52, 100, 142, 192};
-    static constexpr engine::Color4B kOutlineColor{17, 229, 226, 255};
+    static constexpr engine::Color4B kPanelColor = OverlaySupport::kPanelColor;
+    static constexpr engine::Color4B kOutlineColor = OverlaySupport::kOutlineColor;
     static constexpr engine::Color4B kTitleColor{220, 231, 15, 255};
     static constexpr engine::Color4B kCaptionColor{143, 191, 225, 255};
     static constexpr engine::Color4B kVerdictColor{210, 12, 187, 255};

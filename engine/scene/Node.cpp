@@ -95,14 +95,13 @@ void Node::setLocalZOrder(int z) {
     if (_parent) _parent->_childrenDirty = true;
 }
 
-void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
     RefPtr<Node> guard(child);
     if (child->_running) child->onExit();
     if (cleanup) child->cleanup();
     // onExit or cleanup may have changed the list; find the child again.
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
-    (void)index;
     _children.erase(it);
     child->_parent = nullptr;
     child->release();
@@ -111,7 +110,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
 void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
-    detachChild(child, static_cast<std::size_t>(it - _children.begin()), cleanup);
+    detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

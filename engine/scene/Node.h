@@ -141,7 +141,7 @@ class Node : public Ref {
     void sortChildrenIfNeeded() const;
 
   private:
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 
     Node* _parent = nullptr;
     mutable std::vector<Node*> _children;
