@@ -2,6 +2,7 @@
 #include "scene/HelloWorld.h"
 
 #include "engine/actions/Action.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/SpriteFrame.h"
@@ -305,12 +306,7 @@ void HelloWorld::offTutorial(Node* node, int step) {
     }
 }
 
-void HelloWorld::menuCloseCallback(Ref* sender) {
-    auto* item = dynamic_cast<Node*>(sender);
-    if (!item) return;
-    // The skip button recalls the volley on the next tick; the other buttons come with the in-game actions.
-    if (item->getTag() == kSkipTag && _skipItem->isVisible()) {
-        _isBallDestroy = true;
-        _skipItem->setVisible(false);
-    }
+void HelloWorld::replaceWithNewScene() {
+    Director::getInstance().replaceSceneWithZoomFlip(HelloWorld::createScene(), 0.6f);
+    TextureCache::getInstance().removeUnusedTextures();
 }

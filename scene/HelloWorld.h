@@ -4,20 +4,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dialogs/UIEndGameDelegate.h"
+#include "dialogs/UIPopUpDelegate.h"
 #include "engine/base/RefList.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "screens/UIBtnDelegate.h"
 #include "screens/UIMenuDelegate.h"
+#include "screens/UIResultDelegate.h"
 
 class Balls;
 class BallUnit;
 class Bricks;
 class Bullet;
 class Monster;
+class UIToastMessage;
 
 enum Game_State {
     GAME_MENU = 0,
@@ -28,7 +34,12 @@ enum Game_State {
     GAME_TURN_END = 5,
 };
 
-class HelloWorld : public engine::Layer, public UIMenuDelegate {
+class HelloWorld : public engine::Layer,
+                   public UIBtnDelegate,
+                   public UIMenuDelegate,
+                   public UIEndGameDelegate,
+                   public UIResultDelegate,
+                   public UIPopUpDelegate {
   public:
     /** A new engine scene holding one game scene. */
     static engine::Scene* createScene();
@@ -49,14 +60,31 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     float getAnglePoint1(const engine::Vec2& p1, const engine::Vec2& p2);
     float getHypoWithVec2(const engine::Vec2& p1, const engine::Vec2& p2);
     void delayGameStart();
+    /** The back key (the engine's key code 6); other keys do nothing. */
+    virtual void onKeyReleased(int keyCode, engine::Event* event);
 
-    // ---- title menu
+    // ---- the overlays' answers
+    void doBtnItemClicked(UIBtn* overlay, BTN_TAG tag) override;
+    void doBtnItemEndShowBannder() override;
+    void doBtnItemVolumn(bool isSoundOff) override;
     void doMenuItemClicked(UIMenu* menu, MENU_TAG tag) override;
+    void doEndGameItemClicked(UIEndGame* endGame, bool continueChosen) override;
+    void doResultItemClicked(UIResult* result, RESULT_TAG tag) override;
+    void doPopUpItemClicked(UIPopUp* popUp, bool isNo) override;
 
     // ---- the tick and the turn
     void onDraw(float dt);
     void gameDifficultControl();
     void scoreLabelSet();
+
+    // ---- game over and the continue
+    void checkGameOver();
+    void gameOverControlFunc();
+    void retryFunc();
+
+    // ---- the host's answers to a rewarded advertisement (kind 0: the continue, any other: the resume)
+    void successRewardAd(int kind);
+    void failedRewardAd(int kind);
 
     // ---- ball-brick collision
     void bricksCollision();
@@ -68,11 +96,21 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     // ---- bumpers
     void bulletCollision();
 
-    // ---- tutorial
+    // ---- perfect clear and tutorial
+    void perfectEffect();
+    void offParticleExp();
     void offTutorial(engine::Node* node, int step);
 
+    // ---- in-game actions
     /** The bottom-bar buttons' callback; the sender's tag tells which button. */
     void menuCloseCallback(engine::Ref* sender);
+    void clickedPauseBtn();
+    /** The answer to the resume (tag 0) and destroy (tag 1) questions; `yes` is 1 for YES, 0 for NO. */
+    void alertAction(int tag, int yes);
+    void alertExeBallDestroy();
+    void alertExeReplaceScene();
+    /** The share screenshot's completion: hands the picture to the host's share. */
+    void afterCaptured(bool succeeded, const std::string& path);
 
     // ---- read access for tests and the state dump
     int getGameState() const { return _gameState; }
@@ -119,6 +157,10 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     void drawGuide(float angle, float length, const engine::Vec2& origin);
     /** The short upright guide above the resting ball. */
     void drawRestingGuide();
+    /** Opens the result screen (state GAME_PAUSE, tag 103, z 1) named `name`. */
+    void showResultScreen(const std::string& name);
+    /** Replaces this scene by a new game scene with the 0.6 s zoom-and-flip and drops unused textures. */
+    void replaceWithNewScene();
     /** Puts the ball-count label beside the resting ball, on the side where it fits. */
     void placeBallCountLabel();
     /** Shows the hint hand again at a turn end and counts it. */
@@ -169,10 +211,12 @@ class HelloWorld : public engine::Layer, public UIMenuDelegate {
     engine::RefList<BallUnit> _ballsToMake;
     engine::Sprite* _pullHand = nullptr;
     int _usedPullCount = 0;
+    UIToastMessage* _toast = nullptr;
     engine::Sprite* _tutorialCircle = nullptr;
     engine::Sprite* _tutorialHand = nullptr;
     bool _isTutorialOn = false;
     bool _isTouchBegan = false;
+    engine::RefList<engine::ParticleSystem> _perfectParticles;
 
     engine::Menu* _buttonMenu = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
