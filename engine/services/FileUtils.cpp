@@ -2,6 +2,7 @@
 #include "engine/services/FileUtils.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/services/PlistValues.h"
 
 namespace engine {
 
@@ -55,36 +57,15 @@ std::string defaultAssetRoot() {
 #endif
 }
 
-enum class ReadStatus { Ok, Missing, Unreadable };
+// Copies kept beside a file: "name.corrupt", "name.corrupt-2", ... up to this many.
+constexpr int kMaxAsideCopies = 1000;
 
-struct ReadResult {
-    ReadStatus status = ReadStatus::Ok;
-    int error = 0;
-};
+std::string asideName(const std::string& base, int number) {
+    return number == 1 ? base : base + "-" + std::to_string(number);
+}
 
-ReadResult readWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        bool missing = error == ENOENT || error == ENOTDIR;
-        return {missing ? ReadStatus::Missing : ReadStatus::Unreadable, error};
-    }
-    char buffer[16384];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            out.clear();
-            return {ReadStatus::Unreadable, error};
-        }
-        out.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return {};
+std::string temporaryNameFor(const std::string& path) {
+    return path + ".tmp-" + std::to_string(::getpid());
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -108,13 +89,6 @@ void syncParentFolder(const std::string& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-std::string integerText(plist_t node) {
-    std::uint64_t raw = 0;
-    plist_get_uint_val(node, &raw);
-    // The library keeps negative integers in the same 64 bits.
-    return std::to_string(static_cast<std::int64_t>(raw));
 }
 
 std::string realText(plist_t node) {
@@ -165,12 +139,85 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 bool FileUtils::readFile(const std::string& path, std::string& out) const {
-    return readWholeFile(path, out).status == ReadStatus::Ok;
+    return readRegularFile(path, out).isOk();
+}
+
+FileReadResult FileUtils::readRegularFile(const std::string& path, std::string& out, std::size_t limit) const {
+    out.clear();
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        return {missing ? FileReadStatus::Missing : FileReadStatus::Unreadable, error};
+    }
+    // Opening a FIFO waits for a writer and a device may never end: only regular files are opened.
+    if (!S_ISREG(info.st_mode)) return {FileReadStatus::NotRegular, 0};
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) return {FileReadStatus::TooLarge, 0};
+    // O_NONBLOCK: should a FIFO take the file's place between the two looks, opening it cannot block.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        return {error == ENOENT ? FileReadStatus::Missing : FileReadStatus::Unreadable, error};
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {FileReadStatus::NotRegular, 0};
+    }
+    out.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            out.clear();
+            return {FileReadStatus::Unreadable, error};
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (out.size() + static_cast<std::size_t>(count) > limit) {
+            ::close(fd);
+            out.clear();
+            return {FileReadStatus::TooLarge, 0};
+        }
+        out.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return {};
+}
+
+std::string FileReadResult::describe(std::size_t limit) const {
+    switch (status) {
+        case FileReadStatus::Ok:
+            return "read";
+        case FileReadStatus::Missing:
+            return "not found";
+        case FileReadStatus::NotRegular:
+            return "not a regular file";
+        case FileReadStatus::TooLarge:
+            return "larger than " + std::to_string(limit) + " bytes";
+        case FileReadStatus::Unreadable:
+            return std::strerror(error);
+    }
+    return "unreadable";
+}
+
+bool FileUtils::isNonRegularTarget(const std::string& path) const {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The rename would put the file in place of a device node or a FIFO someone else uses.
+    if (isNonRegularTarget(path)) {
+        logError("cannot write %s: it exists and is not a regular file", path.c_str());
+        return false;
+    }
+    const std::string temp = temporaryNameFor(path);
+    // A leftover of an earlier process that had our number goes; anything else in the way stays.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         // Nothing was created, so there is nothing to clean up (the name may even be someone's folder).
         logError("cannot write %s: cannot create %s: %s", path.c_str(), temp.c_str(), std::strerror(errno));
@@ -203,29 +250,118 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
 bool FileUtils::readPlistFile(const std::string& path, plist_t* out) const {
     *out = nullptr;
     std::string bytes;
-    ReadResult read = readWholeFile(path, bytes);
-    if (read.status == ReadStatus::Missing) {
+    const FileReadResult read = readRegularFile(path, bytes);
+    if (read.status == FileReadStatus::Missing) {
         log("property list %s not found", path.c_str());
         return false;
     }
-    if (read.status == ReadStatus::Unreadable) {
-        logError("cannot read property list %s: %s", path.c_str(), std::strerror(read.error));
+    if (!read.isOk()) {
+        logError("cannot read property list %s: %s", path.c_str(), read.describe(kReadLimit).c_str());
         return false;
     }
+    return parsePlist(bytes, path, out);
+}
+
+bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, plist_t* out) const {
+    *out = nullptr;
     if (bytes.empty()) {
-        logError("property list %s is malformed: the file is empty", path.c_str());
+        logError("property list %s is malformed: the file is empty", name.c_str());
         return false;
     }
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-        logError("property list %s is malformed: too large", path.c_str());
+        logError("property list %s is malformed: too large", name.c_str());
         return false;
     }
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), out);
     if (*out == nullptr) {
-        logError("property list %s is malformed", path.c_str());
+        logError("property list %s is malformed", name.c_str());
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Hard-links `from` to the first free name of the series; link() never replaces, so an earlier copy
+// survives even a race. Where hard links are not possible, a rename to a name seen free is used.
+bool linkToFreeName(const std::string& from, const std::string& base, std::string& chosen, bool move) {
+    for (int number = 1; number <= kMaxAsideCopies; ++number) {
+        const std::string candidate = asideName(base, number);
+        if (::link(from.c_str(), candidate.c_str()) == 0) {
+            if (move) ::unlink(from.c_str());
+            chosen = candidate;
+            syncParentFolder(candidate);
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return false;
+        struct stat info;
+        if (::lstat(candidate.c_str(), &info) == 0) continue;
+        if (::rename(from.c_str(), candidate.c_str()) != 0) return false;
+        chosen = candidate;
+        syncParentFolder(candidate);
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+}  // namespace
+
+bool FileUtils::moveAside(const std::string& path, const std::string& suffix, std::string& aside) const {
+    return linkToFreeName(path, path + suffix, aside, true);
+}
+
+bool FileUtils::writeAside(const std::string& path, const std::string& suffix, const std::string& bytes,
+                           std::string& aside) const {
+    const std::string temp = temporaryNameFor(path);
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logError("cannot keep a copy of %s: cannot create %s: %s", path.c_str(), temp.c_str(),
+                 std::strerror(errno));
+        return false;
+    }
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && !linkToFreeName(temp, path + suffix, aside, true)) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temp.c_str());
+        logError("cannot keep a copy of %s as %s: %s", path.c_str(), (path + suffix).c_str(),
+                 std::strerror(error));
+    }
+    return written;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& fileName) const {
+    const std::string prefix = fileName + ".tmp-";
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(getWritablePath(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        pid_t pid = 0;
+        const char* digits = name.data() + prefix.size();
+        const auto parsed = std::from_chars(digits, name.data() + name.size(), pid);
+        if (parsed.ec != std::errc() || parsed.ptr != name.data() + name.size() || pid <= 0) continue;
+        // A process that still runs may be writing it right now (another zantic on the same folder).
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+        struct stat info;
+        const std::string path = entry.path().string();
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) {
+            log("removed %s, left by a write that did not finish", path.c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool FileUtils::writePlistFile(plist_t root, const std::string& path) const {
@@ -266,7 +402,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
                 break;
             }
             case PLIST_UINT:
-                map[key] = integerText(value);
+                map[key] = plistIntegerText(value);
                 break;
             case PLIST_REAL:
                 map[key] = realText(value);

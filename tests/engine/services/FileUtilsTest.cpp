@@ -1,7 +1,9 @@
 // Paths, atomic writes and property-list reading of FileUtils.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 
@@ -210,6 +212,16 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
          },
          true},
         {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, true},
+        // Neither may block or be read without end.
+        {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, true},
+        {"link to an endless device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, true},
+        {"too large",
+         [](const std::string& path) {
+             writeText(path, "");
+             std::filesystem::resize_file(path, FileUtils::kReadLimit + 1);
+         },
+         true},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.name);
@@ -224,6 +236,84 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
         EXPECT_NE(lines[0].find(path), std::string::npos);
         EXPECT_EQ(lines[0].rfind("error: ", 0) == 0, bad.isError) << lines[0];
     }
+}
+
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadOrReplaced) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string fifo = pathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = pathOf("device");
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string folder = pathOf("folder");
+    std::filesystem::create_directory(folder);
+    const std::string regular = pathOf("regular");
+    std::filesystem::create_symlink(pathOf("target"), regular);
+    writeText(pathOf("target"), "old");
+
+    std::string bytes;
+    for (const std::string& path : {fifo, device, folder}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(files.readRegularFile(path, bytes).status, FileReadStatus::NotRegular);
+        clearLog();
+        EXPECT_FALSE(files.writeFileAtomically(path, "new"));
+        ASSERT_EQ(getLogLines().size(), 1u);
+        EXPECT_NE(getLogLines()[0].find(path), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
+
+    // A link to a regular file reads through and is replaced by the new file, the old one untouched.
+    EXPECT_TRUE(files.readRegularFile(regular, bytes).isOk());
+    EXPECT_EQ(bytes, "old");
+    EXPECT_TRUE(files.writeFileAtomically(regular, "new"));
+    EXPECT_EQ(readText(regular), "new");
+    EXPECT_EQ(readText(pathOf("target")), "old");
+
+    writeText(pathOf("big"), std::string(100, 'x'));
+    EXPECT_EQ(files.readRegularFile(pathOf("big"), bytes, 99).status, FileReadStatus::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(files.readRegularFile(pathOf("big"), bytes, 100).isOk());
+}
+
+TEST_F(FileUtilsTest, KeptCopiesNeverReplaceOneAnother) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string path = pathOf("settings.plist");
+    std::string aside;
+    for (const char* bytes : {"first", "second"}) {
+        writeText(path, bytes);
+        ASSERT_TRUE(files.moveAside(path, ".corrupt", aside));
+    }
+    EXPECT_EQ(aside, path + ".corrupt-2");
+    ASSERT_TRUE(files.writeAside(path, ".corrupt", "third", aside));
+    EXPECT_EQ(aside, path + ".corrupt-3");
+    ASSERT_TRUE(files.writeAside(path, ".kept", "fourth", aside));
+    EXPECT_EQ(aside, path + ".kept");
+
+    EXPECT_EQ(listFolder(_folder), (std::vector<std::string>{"settings.plist.corrupt", "settings.plist.corrupt-2",
+                                                             "settings.plist.corrupt-3", "settings.plist.kept"}));
+    EXPECT_EQ(readText(path + ".corrupt"), "first");
+    EXPECT_EQ(readText(path + ".corrupt-2"), "second");
+    EXPECT_EQ(readText(path + ".corrupt-3"), "third");
+    EXPECT_FALSE(files.moveAside(path, ".corrupt", aside));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(FileUtilsTest, StartUpRemovesOnlyTheTemporariesOfDeadWriters) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = "settings.plist.tmp-" + std::to_string(child);
+    const std::string ours = "settings.plist.tmp-" + std::to_string(::getpid());
+    const std::string living = "settings.plist.tmp-1";  // init runs as long as the machine does
+    for (const std::string& name :
+         {dead, ours, living, std::string("settings.plist.tmp-12x"), std::string("other.plist.tmp-1234567")})
+        writeText(pathOf(name), "partial");
+    std::filesystem::create_directory(pathOf("settings.plist.tmp-7"));
+
+    EXPECT_EQ(FileUtils::getInstance().removeStaleTemporaries("settings.plist"), 2);
+    EXPECT_EQ(listFolder(_folder), (std::vector<std::string>{"other.plist.tmp-1234567", "settings.plist.tmp-1",
+                                                             "settings.plist.tmp-12x", "settings.plist.tmp-7"}));
 }
 
 TEST_F(FileUtilsTest, ReadPlistFileHandsBackAnyRootAndNullOnFailure) {
