@@ -18,8 +18,19 @@
 #include "engine/runtime/Runner.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Language.h"
+#include "engine/services/SettingsStore.h"
+#include "persistence/SavedGame.h"
 
 namespace {
+
+// A write cut short (the process killed between creating its temporary file and the rename) leaves
+// "NAME.tmp-PID" behind; each start clears those of its own files.
+void removeStaleTemporaries() {
+    const engine::FileUtils& files = engine::FileUtils::getInstance();
+    for (const char* name : {engine::SettingsStore::kFileName, SavedGame::kFileName, "screenshot1.png"}) {
+        files.removeStaleTemporaries(name);
+    }
+}
 
 std::uint32_t seedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -70,6 +81,7 @@ int main(int argc, char** argv) {
     director.setDefaultFrameSize(
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
     engine::FileUtils::getInstance().setWritablePath(options.dataDir);
+    removeStaleTemporaries();
     engine::seedRandom(options.seed ? *options.seed : seedFromClock());
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);

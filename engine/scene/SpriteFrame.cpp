@@ -70,9 +70,10 @@ double numberOf(plist_t node) {
 }
 }  // namespace
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath, std::string* failedFile) {
     if (_loadedSheets.count(plistAssetPath)) return true;
     const std::string full = FileUtils::getInstance().fullPathForAsset(plistAssetPath);
+    if (failedFile) *failedFile = full;
     std::string bytes;
     if (!FileUtils::getInstance().readFile(full, bytes)) {
         logError("sprite sheet %s is missing or unreadable", full.c_str());
@@ -103,6 +104,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
     const std::string dir = slash == std::string::npos ? "" : plistAssetPath.substr(0, slash + 1);
     Texture* texture = TextureCache::getInstance().addImage(dir + textureName);
     if (!texture) {
+        if (failedFile) *failedFile = FileUtils::getInstance().fullPathForAsset(dir + textureName);
         plist_free(root);
         return false;
     }
@@ -125,6 +127,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
     std::free(it);
     plist_free(root);
     _loadedSheets[plistAssetPath] = true;
+    if (failedFile) failedFile->clear();
     return true;
 }
 

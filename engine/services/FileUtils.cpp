@@ -142,7 +142,8 @@ bool FileUtils::readFile(const std::string& path, std::string& out) const {
     return readRegularFile(path, out).isOk();
 }
 
-FileReadResult FileUtils::readRegularFile(const std::string& path, std::string& out, std::size_t limit) const {
+FileReadResult FileUtils::readRegularFile(const std::string& path, std::string& out,
+                                          std::size_t limit) const {
     out.clear();
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {

@@ -189,7 +189,8 @@ void SettingsStore::dropOtherValue(const std::string& key, const char* wanted) {
 
 void SettingsStore::requireCopy(PendingCopy copy) {
     // One copy of a loaded file holds every value it had.
-    if (_pendingCopy != PendingCopy::None || (copy == PendingCopy::KeepLoaded && _loadedBytes.empty())) return;
+    if (_pendingCopy != PendingCopy::None || (copy == PendingCopy::KeepLoaded && _loadedBytes.empty()))
+        return;
     _pendingCopy = copy;
     makePendingCopy();
 }

@@ -289,8 +289,9 @@ TEST_F(FileUtilsTest, KeptCopiesNeverReplaceOneAnother) {
     ASSERT_TRUE(files.writeAside(path, ".kept", "fourth", aside));
     EXPECT_EQ(aside, path + ".kept");
 
-    EXPECT_EQ(listFolder(_folder), (std::vector<std::string>{"settings.plist.corrupt", "settings.plist.corrupt-2",
-                                                             "settings.plist.corrupt-3", "settings.plist.kept"}));
+    EXPECT_EQ(listFolder(_folder),
+              (std::vector<std::string>{"settings.plist.corrupt", "settings.plist.corrupt-2",
+                                        "settings.plist.corrupt-3", "settings.plist.kept"}));
     EXPECT_EQ(readText(path + ".corrupt"), "first");
     EXPECT_EQ(readText(path + ".corrupt-2"), "second");
     EXPECT_EQ(readText(path + ".corrupt-3"), "third");
@@ -312,8 +313,9 @@ TEST_F(FileUtilsTest, StartUpRemovesOnlyTheTemporariesOfDeadWriters) {
     std::filesystem::create_directory(pathOf("settings.plist.tmp-7"));
 
     EXPECT_EQ(FileUtils::getInstance().removeStaleTemporaries("settings.plist"), 2);
-    EXPECT_EQ(listFolder(_folder), (std::vector<std::string>{"other.plist.tmp-1234567", "settings.plist.tmp-1",
-                                                             "settings.plist.tmp-12x", "settings.plist.tmp-7"}));
+    EXPECT_EQ(listFolder(_folder),
+              (std::vector<std::string>{"other.plist.tmp-1234567", "settings.plist.tmp-1",
+                                        "settings.plist.tmp-12x", "settings.plist.tmp-7"}));
 }
 
 TEST_F(FileUtilsTest, ReadPlistFileHandsBackAnyRootAndNullOnFailure) {

@@ -112,19 +112,22 @@ struct DamagedSettings {
 };
 
 TEST_F(SettingsStoreTest, DamagedFilesGiveDefaultsKeepTheirBytesAndAreReplacedByAGoodFile) {
-    const auto bytes = [](std::string text) { return [text](const std::string& path) { writeText(path, text); }; };
-    const std::string other = "<key>name</key><string>x</string><key>ratio</key><real>0.5</real>"
-                              "<key>list</key><array><integer>1</integer></array>"
-                              "<key>nested</key><dict><key>a</key><true/></dict>";
+    const auto bytes = [](std::string text) {
+        return [text](const std::string& path) { writeText(path, text); };
+    };
+    const std::string other =
+        "<key>name</key><string>x</string><key>ratio</key><real>0.5</real>"
+        "<key>list</key><array><integer>1</integer></array>"
+        "<key>nested</key><dict><key>a</key><true/></dict>";
     const std::vector<DamagedSettings> cases = {
         {"garbage", bytes("\x01\x02 this is not a property list"), 0, ".corrupt"},
         {"empty", bytes(""), 0, ".corrupt"},
         {"truncated", bytes(plistXml("<key>BEST_SCORE</key><integ")), 0, ".corrupt"},
-        {"array root", bytes("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/></array></plist>"), 0,
-         ".corrupt"},
-        {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, 0, ".corrupt"},
-        {"link to an endless device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+        {"array root", bytes("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/></array></plist>"),
          0, ".corrupt"},
+        {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, 0, ".corrupt"},
+        {"link to an endless device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, 0, ".corrupt"},
         {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, 0, ".corrupt"},
         {"too large",
          [](const std::string& path) {
@@ -134,21 +137,24 @@ TEST_F(SettingsStoreTest, DamagedFilesGiveDefaultsKeepTheirBytesAndAreReplacedBy
          0, ".corrupt"},
         {"best score as a text", bytes(plistXml("<key>BEST_SCORE</key><string>12</string>")), 0, ".kept"},
         {"best score as a real", bytes(plistXml("<key>BEST_SCORE</key><real>12.5</real>")), 0, ".kept"},
-        {"best score of 2^64 - 1", bytes(plistXml("<key>BEST_SCORE</key><integer>18446744073709551615</integer>")),
-         2147483647, ".kept"},
+        {"best score of 2^64 - 1",
+         bytes(plistXml("<key>BEST_SCORE</key><integer>18446744073709551615</integer>")), 2147483647,
+         ".kept"},
         {"best score of 2^63", bytes(plistXml("<key>BEST_SCORE</key><integer>9223372036854775808</integer>")),
          2147483647, ".kept"},
         {"best score beyond 32 bits", bytes(plistXml("<key>BEST_SCORE</key><integer>99999999999</integer>")),
          2147483647, ".kept"},
         {"best score below 32 bits", bytes(plistXml("<key>BEST_SCORE</key><integer>-99999999999</integer>")),
          -2147483648, ".kept"},
-        {"unknown key beyond 32 bits", bytes(plistXml("<key>BEST_SCORE</key><integer>7</integer>"
-                                                      "<key>coins</key><integer>4294967296</integer>")),
+        {"unknown key beyond 32 bits",
+         bytes(plistXml("<key>BEST_SCORE</key><integer>7</integer>"
+                        "<key>coins</key><integer>4294967296</integer>")),
          7, ".kept"},
-        {"unknown keys of other types", bytes(plistXml("<key>BEST_SCORE</key><integer>7</integer>" + other)), 7,
-         nullptr},
-        {"key that is no UTF-8", bytes(plistXml("<key>BEST_SCORE</key><integer>7</integer>"
-                                               "<key>\xff\xfe</key><integer>1</integer>")),
+        {"unknown keys of other types", bytes(plistXml("<key>BEST_SCORE</key><integer>7</integer>" + other)),
+         7, nullptr},
+        {"key that is no UTF-8",
+         bytes(plistXml("<key>BEST_SCORE</key><integer>7</integer>"
+                        "<key>\xff\xfe</key><integer>1</integer>")),
          7, nullptr},
         {"binary property list",
          [](const std::string& path) {
@@ -205,11 +211,12 @@ std::string xmlOf(plist_t node) {
 }
 
 TEST_F(SettingsStoreTest, ValuesOfOtherTypesAreWrittenBackAsTheyWere) {
-    writeText(settingsPath(),
-              plistXml("<key>kept</key><integer>5</integer><key>name</key><string>x &amp; y</string>"
-                       "<key>ratio</key><real>0.25</real><key>list</key><array><string>a</string><real>1.5</real>"
-                       "</array><key>nested</key><dict><key>inner</key><false/></dict>"
-                       "<key>blob</key><data>AAEC</data><key>when</key><date>2020-01-02T03:04:05Z</date>"));
+    writeText(
+        settingsPath(),
+        plistXml("<key>kept</key><integer>5</integer><key>name</key><string>x &amp; y</string>"
+                 "<key>ratio</key><real>0.25</real><key>list</key><array><string>a</string><real>1.5</real>"
+                 "</array><key>nested</key><dict><key>inner</key><false/></dict>"
+                 "<key>blob</key><data>AAEC</data><key>when</key><date>2020-01-02T03:04:05Z</date>"));
     const std::string before = xmlOf(store().getOtherValues());
     EXPECT_EQ(plist_dict_get_size(store().getOtherValues()), 6u);
     EXPECT_TRUE(store().hasKey("name"));
@@ -237,7 +244,8 @@ TEST_F(SettingsStoreTest, UnparsableFileThatCannotBeMovedAsideIsNeverOverwritten
     writeText(settingsPath(), "garbage");
     // Every name a copy may take is in use, which stops the move whoever runs the test.
     writeText(corruptPath(), "copy 1");
-    for (int number = 2; number <= 1000; ++number) writeText(corruptPath() + "-" + std::to_string(number), "");
+    for (int number = 2; number <= 1000; ++number)
+        writeText(corruptPath() + "-" + std::to_string(number), "");
 
     store().setBoolForKey("soundOn", true);
     EXPECT_FALSE(store().flush());
