@@ -80,7 +80,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
         return false;
     }
     plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    FileUtils::getInstance().parsePlist(bytes, full, &root);
     if (!root || plist_get_node_type(root) != PLIST_DICT) {
         logError("sprite sheet %s is not a property-list dictionary", full.c_str());
         if (root) plist_free(root);

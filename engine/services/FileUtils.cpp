@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/services/BinaryPlistCheck.h"
 #include "engine/services/PlistValues.h"
 
 namespace engine {
@@ -273,9 +274,27 @@ bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, pl
         logError("property list %s is malformed: too large", name.c_str());
         return false;
     }
+    // libplist 2.2 trusts too much of what it reads: it asserts on a NUL in a key and copies texts past
+    // their end, so what it would choke on is turned away first.
+    const bool binary = bytes.compare(0, 8, "bplist00") == 0;
+    std::string problem;
+    if (binary && !isSafeBinaryPlist(bytes, problem)) {
+        logError("property list %s is malformed: %s", name.c_str(), problem.c_str());
+        return false;
+    }
+    if (!binary && bytes.find('\0') != std::string::npos) {
+        logError("property list %s is malformed: it holds a NUL byte", name.c_str());
+        return false;
+    }
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), out);
     if (*out == nullptr) {
         logError("property list %s is malformed", name.c_str());
+        return false;
+    }
+    if (hasTextWithNul(*out)) {
+        logError("property list %s is malformed: a text holds a NUL byte", name.c_str());
+        plist_free(*out);
+        *out = nullptr;
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +38,44 @@ std::string plistIntegerText(plist_t node) {
     const auto value = static_cast<std::int64_t>(raw);
     if (value < 0 && isLargeUnsigned(node)) return std::to_string(raw);
     return std::to_string(value);
+}
+
+bool hasTextWithNul(plist_t root) {
+    // A list of pending nodes rather than recursion: a hostile file may nest thousands of levels.
+    std::vector<plist_t> pending = {root};
+    while (!pending.empty()) {
+        plist_t node = pending.back();
+        pending.pop_back();
+        switch (plist_get_node_type(node)) {
+            case PLIST_STRING: {
+                std::uint64_t length = 0;
+                const char* text = plist_get_string_ptr(node, &length);
+                if (text == nullptr || std::strlen(text) != length) return true;
+                break;
+            }
+            case PLIST_ARRAY:
+                for (std::uint32_t i = 0; i < plist_array_get_size(node); ++i)
+                    pending.push_back(plist_array_get_item(node, i));
+                break;
+            case PLIST_DICT: {
+                plist_dict_iter iter = nullptr;
+                plist_dict_new_iter(node, &iter);
+                for (;;) {
+                    char* key = nullptr;
+                    plist_t value = nullptr;
+                    plist_dict_next_item(node, iter, &key, &value);
+                    if (key == nullptr) break;
+                    std::free(key);
+                    pending.push_back(value);
+                }
+                std::free(iter);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return false;
 }
 
 const char* plistTypeName(plist_t node) {

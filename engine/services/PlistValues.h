@@ -13,6 +13,10 @@ namespace engine {
 std::int64_t plistIntegerValue(plist_t node);
 /** The integer of a PLIST_UINT node as exact decimal text ("-1", "18446744073709551615"). */
 std::string plistIntegerText(plist_t node);
+/** Whether a text anywhere in the tree holds a NUL byte. libplist 2.2 reads such texts (a raw NUL in
+    XML, or in a binary list's string) but then asserts on them or copies past their end, so a list
+    that has one is to be treated as malformed. */
+bool hasTextWithNul(plist_t root);
 /** "an integer", "a boolean", "a text", "a real", "an array", "a dictionary", "a date", "data", ... for
     log lines. */
 const char* plistTypeName(plist_t node);

@@ -154,6 +154,9 @@ void SettingsStore::loadDictionary(plist_t root) {
         plist_dict_next_item(root, iter, &key, &node);
         if (key == nullptr) break;
         const plist_type type = plist_get_node_type(node);
+        // A binary file may name a key twice: the last one read counts, and it is kept once.
+        _values.erase(key);
+        plist_dict_remove_item(_otherValues, key);
         if (type == PLIST_BOOLEAN) {
             std::uint8_t flag = 0;
             plist_get_bool_val(node, &flag);
