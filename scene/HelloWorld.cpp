@@ -1,6 +1,7 @@
 // Construction and initial layout of the game scene.
 #include "scene/HelloWorld.h"
 
+#include "dialogs/UIToastMessage.h"
 #include "engine/actions/Action.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
@@ -88,8 +89,9 @@ bool HelloWorld::init() {
     title->setPosition(W / 2.0f + ox, topBar->getPositionY());
     addChild(title);
 
-    const float launchX = W / 2.0f + ox;
-    buildBricks();
+    float launchX = W / 2.0f + ox;
+    if (!player->getIsResumeStart() || !buildBricksFromSave(launchX)) buildBricks();
+    for (Monster* brick : _bricks->getBrickList()) brick->getParticle()->setLocalZOrder(1);
 
     _ballSprite = Sprite::createWithSpriteFrameName("ball.png");
     const float ballHeight = _ballSprite->getContentSize().height;
@@ -133,6 +135,14 @@ bool HelloWorld::init() {
     EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
 
     schedule([this](float dt) { onDraw(dt); }, kTickSeconds, Node::kRepeatForever, 0.0f, "onDraw");
+
+    EventListenerKeyboard* keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](int keyCode, Event* e) { onKeyReleased(keyCode, e); };
+    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keyListener, this);
+
+    _toast = UIToastMessage::create();
+    _toast->setPosition(W / 2.0f + ox, H / 2.0f + oy);
+    addChild(_toast, 100);
 
     player->loadTutorial();
     buildPullHand();
@@ -200,7 +210,32 @@ void HelloWorld::buildBricks() {
                              Color3B(255, 0, 0), _brickParticleCount, 6, ARRANGEMENT_SQUARE, this,
                              _brickHeight, false);
     addChild(_bricks);
-    for (Monster* brick : _bricks->getBrickList()) brick->getParticle()->setLocalZOrder(1);
+}
+
+bool HelloWorld::buildBricksFromSave(float& launchX) {
+    PlayerStatus* player = PlayerStatus::sharedInstance();
+    player->loadCurrentStatePreference(this);
+    // Tried once: whatever came back, a later scene must not resume again without being asked.
+    player->setIsResumeStart(false);
+    if (player->restoredBricks.empty()) return false;
+
+    _brickHP = player->getBrickHP();
+    _totalBallCount = _volleyBallCount = player->getTotalBallCount();
+    player->setScore(player->getSavedScore());
+    _scoreLabel->setString(std::to_string(player->getScore()));
+    const Size brickSize = Sprite::createWithSpriteFrameName("brick.png")->getContentSize();
+    _bricks =
+        Bricks::create(Vec2(brickSize.width, brickSize.height), _brickHP, _brickHP, _brickGap,
+                       Color3B(255, 0, 0), _brickParticleCount, 6, ARRANGEMENT_SQUARE, this, _groundY, true);
+    addChild(_bricks);
+    for (Monster* brick : player->restoredBricks) {
+        _bricks->getBrickList().pushBack(brick);
+        _bricks->addChild(brick);
+    }
+    player->restoredBricks.clear();
+    launchX = player->getFirePosX();
+    _isRetryUsed = player->getIsRetryUsed();
+    return true;
 }
 
 void HelloWorld::buildPullHand() {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dialogs/LocalizedMessages.h"
 #include "dialogs/UIEndGameDelegate.h"
 #include "dialogs/UIPopUpDelegate.h"
 #include "engine/base/RefList.h"
@@ -151,6 +152,9 @@ class HelloWorld : public engine::Layer,
 
     void buildBottomBar();
     void buildBricks();
+    /** The resume of a saved game: adopts the restored bricks and counters and moves `launchX` to the
+        saved launch point; false (nothing built) when no brick came back. */
+    bool buildBricksFromSave(float& launchX);
     void buildPullHand();
     void buildTutorial();
     /** The 20 white dots of the aim guide for angle a and length L from origin O. */
@@ -161,6 +165,15 @@ class HelloWorld : public engine::Layer,
     void showResultScreen(const std::string& name);
     /** Replaces this scene by a new game scene with the 0.6 s zoom-and-flip and drops unused textures. */
     void replaceWithNewScene();
+    /** Asks `text` with the yes/no dialog (z 10, the scene as listener) tagged `tag`, named `name`. */
+    void showQuestion(int tag, const char* text, const std::string& name = "");
+    /** Shows `message` in the player's language on the toast. */
+    void showToast(Localized_Message message);
+    /** Captures the screen to "screenshot1.png" and shares it when the capture is done. */
+    void captureForShare();
+    /** The save question's YES: the counters and the bricks to the saved game, and the toast that says
+        whether it worked. */
+    void saveCurrentState();
     /** Puts the ball-count label beside the resting ball, on the side where it fits. */
     void placeBallCountLabel();
     /** Shows the hint hand again at a turn end and counts it. */

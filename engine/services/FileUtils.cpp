@@ -200,6 +200,23 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     return true;
 }
 
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        logError("cannot move %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+        return false;
+    }
+    syncParentFolder(to);
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        logError("cannot remove %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 bool FileUtils::readPlistFile(const std::string& path, plist_t* out) const {
     *out = nullptr;
     std::string bytes;

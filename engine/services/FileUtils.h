@@ -36,6 +36,11 @@ class FileUtils {
     /** Replaces `path` with `bytes` through a synced temporary file and a rename, so the file is either
         old or new, never torn. On failure the old file is untouched, the error logged, false returned. */
     bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+    /** Moves `from` to `to` (same folder), replacing `to` in one step, and makes the move durable; false,
+        logged, when it cannot. */
+    bool renameFile(const std::string& from, const std::string& to) const;
+    /** Deletes the file at `path`; true also when there was none. A failure is logged. */
+    bool removeFile(const std::string& path) const;
 
     /** Parses an XML or binary property list into `*out` (caller frees with plist_free). On failure
         `*out` is null and one line naming the file and the problem is logged. */
