@@ -97,6 +97,13 @@ class SceneTest : public ::testing::Test {
         return scene;
     }
 
+    /** The whole file as text; empty when it cannot be read. */
+    static std::string fileText(const std::filesystem::path& path) {
+        std::string text;
+        engine::FileUtils::getInstance().readFile(path.string(), text);
+        return text;
+    }
+
     engine::NullBackend _backend;
     std::filesystem::path _dataDir;
 };
