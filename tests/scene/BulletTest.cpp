@@ -49,7 +49,7 @@ TEST_F(BulletTest, ABallBouncesOffTheFirstBumperItTouchesAwayFromItsCentre) {
     _scene->getBullet()->fireBullet({160, 192}, Color3B::WHITE);
     _scene->getBullet()->fireBullet({160, 192}, Color3B::WHITE);
     BulletUnit* first = bullets()[0];
-    RefPtr<BulletUnit> keep(first);              // looked at after the pass has let go of it
+    RefPtr<BulletUnit> keep(first);  // looked at after the pass has let go of it
     BallUnit* ball = addBall({160, 200}, 0.0f);  // centre 8 above both bumpers' centres
     _scene->bulletCollision();
     EXPECT_NEAR(ball->getAngle(), 1.5707964f, 1e-6f);  // straight up, away from the bumper
