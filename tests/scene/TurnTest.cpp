@@ -17,6 +17,22 @@ class TurnTest : public SceneTest {
         _scene = startGame();
     }
     RefList<Monster>& bricks() { return _scene->getBricks()->getBrickList(); }
+    /**
+     * Ends the turn with the bonus brick's lower edge `lift` above groundY + h + 1.5 × brick height, the
+     * lowest a bonus brick may stand; the brick, or null when the row has none.
+     */
+    Monster* endTurnWithBonusBrickRaisedBy(float lift) {
+        Monster* bonus = nullptr;
+        for (Monster* brick : bricks()) {
+            if (brick->getBrickType() == BRICK_TYPE_BONUS_BALL) bonus = brick;
+        }
+        if (bonus == nullptr) return nullptr;
+        const float h = bonus->getSprite()->getContentSize().height;
+        bonus->getSprite()->setPositionY(40 + h + 1.5f * 48 + h / 2 + lift);
+        HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+        _scene->gameDifficultControl();
+        return bonus;
+    }
     HelloWorld* _scene = nullptr;
 };
 
@@ -45,30 +61,15 @@ TEST_F(TurnTest, TurnAdvanceAddsARowMovesEverythingDownAndScores) {
 }
 
 TEST_F(TurnTest, LowBonusBrickBreaksAtTheTurnEnd) {
-    Monster* bonus = nullptr;
-    for (Monster* brick : bricks()) {
-        if (brick->getBrickType() == BRICK_TYPE_BONUS_BALL) bonus = brick;
-    }
+    Monster* bonus = endTurnWithBonusBrickRaisedBy(0);
     ASSERT_NE(bonus, nullptr);
-    const float h = bonus->getSprite()->getContentSize().height;
-    // Lower edge exactly at groundY + h + 1.5 × brick height.
-    bonus->getSprite()->setPositionY(40 + h + 1.5f * 48 + h / 2);
-    HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
-    _scene->gameDifficultControl();
     EXPECT_FALSE(bricks().contains(bonus));
     EXPECT_FALSE(bonus->getSprite()->isVisible());
 }
 
 TEST_F(TurnTest, BonusBrickJustAboveTheLineStays) {
-    Monster* bonus = nullptr;
-    for (Monster* brick : bricks()) {
-        if (brick->getBrickType() == BRICK_TYPE_BONUS_BALL) bonus = brick;
-    }
+    Monster* bonus = endTurnWithBonusBrickRaisedBy(0.5f);
     ASSERT_NE(bonus, nullptr);
-    const float h = bonus->getSprite()->getContentSize().height;
-    bonus->getSprite()->setPositionY(40 + h + 1.5f * 48 + h / 2 + 0.5f);
-    HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
-    _scene->gameDifficultControl();
     EXPECT_TRUE(bricks().contains(bonus));
 }
 
