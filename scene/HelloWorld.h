@@ -98,7 +98,9 @@ class HelloWorld : public engine::Layer,
     void bulletCollision();
 
     // ---- perfect clear and tutorial
+    /** Builds the twenty hidden flower bursts and the hidden "Perfect" caption; empties the bonus queue. */
     void perfectEffect();
+    /** Ends the celebration: stops the bursts and hides the caption. */
     void offParticleExp();
     void offTutorial(engine::Node* node, int step);
 
@@ -120,7 +122,11 @@ class HelloWorld : public engine::Layer,
     int getBrickHP() const { return _brickHP; }
     int getTotalBallCount() const { return _totalBallCount; }
     int getVolleyBallCount() const { return _volleyBallCount; }
+    /** Balls of the running volley made so far: launched ones and those bonus bricks made. */
     int getFiredBallCount() const { return _firedBallCount; }
+    /** Balls of the running volley launched from the launch point; the volley launches exactly
+        `getVolleyBallCount()`. */
+    int getLaunchedBallCount() const { return _launchedBallCount; }
     int getReturnedBallCount() const { return _returnedBallCount; }
     int getNoHitTickCount() const { return _noHitTickCount; }
     int getUsedPullCount() const { return _usedPullCount; }
@@ -174,6 +180,8 @@ class HelloWorld : public engine::Layer,
     /** The save question's YES: the counters and the bricks to the saved game, and the toast that says
         whether it worked. */
     void saveCurrentState();
+    /** The celebration of an emptied field: sting, jingle, bursts and caption, ended 4 s later. */
+    void startPerfectClear();
     /** Puts the ball-count label beside the resting ball, on the side where it fits. */
     void placeBallCountLabel();
     /** Shows the hint hand again at a turn end and counts it. */
@@ -208,6 +216,7 @@ class HelloWorld : public engine::Layer,
     bool _isPauseShown = false;
     int _fireTick = 0;
     int _firedBallCount = 0;
+    int _launchedBallCount = 0;
     int _returnedBallCount = 0;
     int _totalBallCount = 0;
     int _volleyBallCount = 0;

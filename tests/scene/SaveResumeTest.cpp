@@ -25,19 +25,12 @@ class SaveResumeTest : public ActionsTest {
   protected:
     /** Replaces the bricks on the field by twelve known ones: two rows, hit points 1 to 12. */
     std::vector<FieldBrick> layTwelveBricks() {
-        RefList<Monster>& list = _scene->getBricks()->getBrickList();
-        while (!list.empty()) {
-            list.back()->removeFromParent();
-            list.erase(list.size() - 1);
-        }
+        clearBricks(_scene);
         std::vector<FieldBrick> laid;
         for (int i = 0; i < 12; ++i) {
             const FieldBrick brick{Vec2(29.0f + 52.0f * static_cast<float>(i % 6), 404.0f - 52.0f * (i / 6)),
                                    i + 1, i == 4 ? BRICK_TYPE_BONUS_BALL : BRICK_TYPE_SQUARE};
-            Monster* monster = Monster::create(brick.position, Size(47, 47), 2.0f, brick.hp, 12,
-                                               Color3B(255, 0, 0), 40, brick.type, 0.0f, _scene);
-            list.pushBack(monster);
-            _scene->getBricks()->addChild(monster);
+            addBrick(_scene, brick.position, brick.type, brick.hp);
             laid.push_back(brick);
         }
         return laid;

@@ -1,4 +1,6 @@
 // The turn advance and the no-hit counter that offers the skip button.
+#include <functional>
+
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
@@ -69,6 +71,52 @@ TEST_F(TurnTest, BonusBrickJustAboveTheLineStays) {
     Monster* bonus = endTurnWithBonusBrickRaisedBy(0.5f);
     ASSERT_NE(bonus, nullptr);
     EXPECT_TRUE(bricks().contains(bonus));
+}
+
+TEST_F(TurnTest, EachHintRestartsTheHandsOneLoop) {
+    // A first run: the hint is counted 0 at scene start, so three turn ends show it.
+    for (int turn = 0; turn < 3; ++turn) {
+        HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+        _scene->gameDifficultControl();
+        EXPECT_EQ(_scene->getPullHand()->getNumberOfRunningActions(), 1u) << turn;
+    }
+    EXPECT_EQ(_scene->getUsedPullCount(), 3);
+}
+
+TEST_F(TurnTest, BrokenBricksLeaveNothingBehindOverManyTurns) {
+    std::function<std::size_t(const Node*)> subtree = [&](const Node* node) {
+        std::size_t n = 1;
+        for (const Node* child : node->getChildren()) n += subtree(child);
+        return n;
+    };
+    // Everything but the live bricks (with the burst effect each keeps in the scene) and the balls.
+    auto lasting = [&] {
+        return subtree(_scene) - subtree(_scene->getBricks()) - bricks().size() - subtree(_scene->getBalls());
+    };
+    std::vector<std::size_t> counts;
+    for (int turn = 0; turn < 12; ++turn) {
+        tap(turn % 2 ? 100.0f : 220.0f, 300.0f);
+        int t = 0;
+        while (_scene->getGameState() == GAME_SHOOTING && t < 5000) {
+            ticks(1);
+            ++t;
+        }
+        ASSERT_NE(_scene->getGameState(), GAME_SHOOTING);
+        // The bricks that came halfway down break as a hit would break them, so none reaches the ground.
+        for (std::size_t i = 0; i < bricks().size();) {
+            Monster* brick = bricks()[i];
+            if (brick->getSprite()->getPositionY() < 260.0f) {
+                brick->setHp(1);
+                brick->controlHPAndLabel(true);
+                bricks().erase(i);
+            } else {
+                ++i;
+            }
+        }
+        ticks(150);  // every burst is over
+        counts.push_back(lasting());
+    }
+    for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_EQ(counts[i], counts[0]) << "turn " << i;
 }
 
 TEST_F(TurnTest, HintHandReturnsAtTurnEndsWhileItsCountIsAtMostTwo) {
