@@ -12,25 +12,33 @@ namespace {
 using scenario::runZantic;
 using scenario::ScenarioRun;
 
-TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflows) {
+TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflowsUnlessTheFrameIsWide) {
     struct Frame {
         const char* size;
         float width, height;
+        float visibleWidth, visibleHeight, contentScale;
     };
+    const float small = 1.0f, medium = 1024.0f / 480, large = 2048.0f / 480;
     const Frame frames[] = {
-        {"320x480", 320, 480}, {"480x720", 480, 720}, {"800x480", 800, 480}, {"480x1000", 480, 1000}};
+        {"320x480", 320, 480, 320, 480, small},      {"480x720", 480, 720, 320, 480, medium},
+        {"480x1000", 480, 1000, 230.4f, 480, medium}, {"320x1024", 320, 1024, 150, 480, medium},
+        {"320x1025", 320, 1025, 320 * 480 / 1025.0f, 480, large},
+        // Wider than 2:3: the whole design in the middle, the sides barred.
+        {"720x480", 720, 480, 320, 480, small},      {"1024x768", 1024, 768, 320, 480, medium},
+    };
     for (const Frame& frame : frames) {
         const ScenarioRun run = runZantic({"--frame-size", frame.size}, "@0 dump view.json\n@1 quit\n");
         ASSERT_EQ(run.exitStatus, 0) << frame.size << "\n" << run.stderrText;
         const auto& view = run.dump("view.json")["view"];
-        const float scale = std::max(frame.width / 320.0f, frame.height / 480.0f);
-        const float visibleWidth = frame.width / scale, visibleHeight = frame.height / scale;
         EXPECT_EQ(view["frameSize"][0], frame.width) << frame.size;
         EXPECT_EQ(view["frameSize"][1], frame.height) << frame.size;
-        EXPECT_NEAR(view["visibleSize"][0].get<float>(), visibleWidth, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleSize"][1].get<float>(), visibleHeight, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleOrigin"][0].get<float>(), (320.0f - visibleWidth) / 2, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleOrigin"][1].get<float>(), (480.0f - visibleHeight) / 2, 1e-3) << frame.size;
+        EXPECT_NEAR(view["visibleSize"][0].get<float>(), frame.visibleWidth, 1e-3) << frame.size;
+        EXPECT_NEAR(view["visibleSize"][1].get<float>(), frame.visibleHeight, 1e-3) << frame.size;
+        EXPECT_NEAR(view["visibleOrigin"][0].get<float>(), (320.0f - frame.visibleWidth) / 2, 1e-3)
+            << frame.size;
+        EXPECT_NEAR(view["visibleOrigin"][1].get<float>(), (480.0f - frame.visibleHeight) / 2, 1e-3)
+            << frame.size;
+        EXPECT_NEAR(view["contentScale"].get<float>(), frame.contentScale, 1e-5) << frame.size;
     }
 }
 
