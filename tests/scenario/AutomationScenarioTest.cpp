@@ -1,8 +1,5 @@
 // The automation interface of the real executable: the view for several frames, screenshots, errors in
 // options and scripts, the run's end, and determinism.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <set>
 
 #include "tests/scenario/ScenarioSupport.h"
@@ -20,11 +17,14 @@ TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflowsUnlessTheFram
     };
     const float small = 1.0f, medium = 1024.0f / 480, large = 2048.0f / 480;
     const Frame frames[] = {
-        {"320x480", 320, 480, 320, 480, small},      {"480x720", 480, 720, 320, 480, medium},
-        {"480x1000", 480, 1000, 230.4f, 480, medium}, {"320x1024", 320, 1024, 150, 480, medium},
+        {"320x480", 320, 480, 320, 480, small},
+        {"480x720", 480, 720, 320, 480, medium},
+        {"480x1000", 480, 1000, 230.4f, 480, medium},
+        {"320x1024", 320, 1024, 150, 480, medium},
         {"320x1025", 320, 1025, 320 * 480 / 1025.0f, 480, large},
         // Wider than 2:3: the whole design in the middle, the sides barred.
-        {"720x480", 720, 480, 320, 480, small},      {"1024x768", 1024, 768, 320, 480, medium},
+        {"720x480", 720, 480, 320, 480, small},
+        {"1024x768", 1024, 768, 320, 480, medium},
     };
     for (const Frame& frame : frames) {
         const ScenarioRun run = runZantic({"--frame-size", frame.size}, "@0 dump view.json\n@1 quit\n");
@@ -45,21 +45,30 @@ TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflowsUnlessTheFram
 TEST(AutomationScenario, AShotIsAPictureOfTheFrameSize) {
     const ScenarioRun run = runZantic({"--frame-size", "360x640"}, "@20 shot shots/frame.png\n@21 quit\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-    SDL_Surface* loaded = IMG_Load(run.file("shots/frame.png").c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 360);
-    EXPECT_EQ(picture->h, 640);
+    const scenario::Picture picture(run.file("shots/frame.png"));
+    ASSERT_TRUE(picture.isLoaded());
+    EXPECT_EQ(picture.getWidth(), 360);
+    EXPECT_EQ(picture.getHeight(), 640);
     std::set<Uint32> colours;
-    for (int y = 0; y < picture->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
-        colours.insert(row, row + picture->w);
-    }
-    SDL_FreeSurface(picture);
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x) colours.insert(picture.at(x, y));
     EXPECT_GE(colours.size(), 16u) << "the picture is (nearly) blank";
+}
+
+TEST(AutomationScenario, ALandscapeStartPlaysTheWholeGameBetweenBars) {
+    // 720 × 480: the design at one pixel a unit in the middle 320 columns, 200 columns of bar each side.
+    const ScenarioRun run = runZantic({"--frame-size", "720x480"}, scenario::readScript("first_volley.txt"));
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.dump("ready.json")["scene"]["gameState"], 1);  // the play button took the tap
+    EXPECT_EQ(run.dump("turn.json")["scene"]["score"], 2);       // a whole volley came back
+    const scenario::Picture picture(run.file("turn.png"));
+    ASSERT_TRUE(picture.isLoaded());
+    EXPECT_TRUE(picture.isBlack(0, 0, 200, 480)) << "the left bar";
+    EXPECT_TRUE(picture.isBlack(520, 0, 720, 480)) << "the right bar";
+    // Both bars of the game show: their edge lines run along the top and the bottom of the design.
+    for (const int y : {0, 440, 479}) {
+        EXPECT_FALSE(picture.isBlack(200, y, 520, y + 1)) << "row " << y;
+    }
 }
 
 TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {

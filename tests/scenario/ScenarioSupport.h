@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <nlohmann/json.hpp>
 
 extern char** environ;
@@ -70,6 +72,40 @@ class TempFolder {
 
   private:
     fs::path _path;
+};
+
+/** A PNG the run wrote (a `shot`), decoded to RGBA for reading pixels. */
+class Picture {
+  public:
+    explicit Picture(const fs::path& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (!_surface) ADD_FAILURE() << "cannot read the picture " << path << ": " << IMG_GetError();
+    }
+    ~Picture() { SDL_FreeSurface(_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool isLoaded() const { return _surface != nullptr; }
+    int getWidth() const { return _surface ? _surface->w : 0; }
+    int getHeight() const { return _surface ? _surface->h : 0; }
+    /** The pixel at (x, y), y counted from the top as in the file, as 0xAABBGGRR. */
+    Uint32 at(int x, int y) const {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) +
+                                               y * _surface->pitch)[x];
+    }
+    /** Whether every pixel of the rectangle [x0, x1) × [y0, y1) is opaque black. */
+    bool isBlack(int x0, int y0, int x1, int y1) const {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if ((at(x, y) & 0x00FFFFFFu) != 0) return false;
+        return true;
+    }
+
+  private:
+    SDL_Surface* _surface = nullptr;
 };
 
 /** A child process with its output sent to files; killed if still running when destroyed. */
