@@ -61,6 +61,12 @@ int main(int argc, char** argv) {
         engine::automation::StartupProfile::Scope scope(engine::automation::StartupProfile::Part::Backend);
         sdl = std::make_unique<engine::SdlBackend>(options.headless);
     }
+    if (!options.headless && !sdl->isVideoReady()) {
+        std::fprintf(stderr,
+                     "zantic: no display to open a window on (%s); use --headless to run without one\n",
+                     sdl->getVideoProblem().c_str());
+        return 1;
+    }
     std::unique_ptr<engine::automation::ProfilingBackend> profiling;
     if (profile.isEnabled()) profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
     engine::Backend& backend = profiling ? static_cast<engine::Backend&>(*profiling) : *sdl;

@@ -22,10 +22,11 @@ Director& Director::getInstance() {
 
 void Director::setView(View* view) {
     _view = view;
+    _windowOpen = true;
     if (_view && _backend) {
         const Size& frame = _view->getFrameSize();
-        _backend->openWindow(_view->getViewName(), static_cast<int>(frame.width),
-                             static_cast<int>(frame.height));
+        _windowOpen = _backend->openWindow(_view->getViewName(), static_cast<int>(frame.width),
+                                           static_cast<int>(frame.height));
     }
 }
 
@@ -171,6 +172,7 @@ void Director::shutdown() {
     SpriteFrameCache::getInstance().reset();
     TextureCache::getInstance().reset();
     _view = nullptr;
+    _windowOpen = true;
     _backend = nullptr;
 }
 

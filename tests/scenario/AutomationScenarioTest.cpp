@@ -89,6 +89,21 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
     }
 }
 
+TEST(AutomationScenario, WithoutADisplayAWindowedRunSaysSoAndEndsWithStatusOne) {
+    // No X server and no compositor answer: SDL would fall back to drawing into memory, or find nothing.
+    for (const char* drivers : {"x11,offscreen", "x11"}) {
+        scenario::ScenarioOptions options;
+        options.headless = false;
+        options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", std::string("SDL_VIDEODRIVER=") + drivers};
+        options.timeoutSeconds = 30;
+        const ScenarioRun run = runZantic({}, "@0 dump launch.json\n@1 quit\n", options);
+        EXPECT_EQ(run.exitStatus, 1) << drivers;
+        EXPECT_NE(run.stderrText.find("zantic: no display"), std::string::npos) << run.stderrText;
+        EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
+        EXPECT_FALSE(run.hasDump("launch.json")) << drivers;
+    }
+}
+
 TEST(AutomationScenario, AMalformedScriptLineStopsTheRunBeforeItStarts) {
     const ScenarioRun run = runZantic({}, "@0 dump launch.json\n# fine\n@10 tap 160\n@20 quit\n");
     EXPECT_EQ(run.exitStatus, 2);

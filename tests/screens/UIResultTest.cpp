@@ -128,7 +128,7 @@ class UIResultTest : public ScreensTest {
 TEST_F(UIResultTest, BuildsTheLayoutOnEveryScreenShape) {
     struct Frame {
         Size pixels, visible;
-    } frames[] = {{{480, 720}, {320, 480}}, {{480, 800}, {288, 480}}, {{800, 720}, {320, 288}}};
+    } frames[] = {{{480, 720}, {320, 480}}, {{480, 800}, {288, 480}}, {{300, 960}, {150, 480}}};
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.pixels.width);
         useFrame(frame.pixels);

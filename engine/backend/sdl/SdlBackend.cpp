@@ -16,7 +16,16 @@ namespace engine {
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+/** SDL falls back to these when no display answers; a window there is never seen. */
+bool drawsIntoMemoryOnly(const char* driver) {
+    if (!driver) return true;
+    for (const char* name : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(driver, name) == 0) return true;
+    }
+    return false;
 }
+}  // namespace
 
 SdlBackend::SdlBackend(bool headless) : _headless(headless) {
     if (_headless) {
@@ -32,7 +41,16 @@ SdlBackend::SdlBackend(bool headless) : _headless(headless) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     _videoReady = SDL_InitSubSystem(kSubsystems) == 0;
-    if (!_videoReady) logError("SDL video could not start: %s", SDL_GetError());
+    if (!_videoReady) {
+        _videoProblem = SDL_GetError();
+        // A window's owner tells the player in its own words.
+        if (_headless) logError("SDL video could not start: %s", _videoProblem.c_str());
+    } else if (!_headless && drawsIntoMemoryOnly(SDL_GetCurrentVideoDriver())) {
+        _videoProblem = std::string("only SDL's \"") + SDL_GetCurrentVideoDriver() +
+                        "\" video driver started, which shows nothing";
+        SDL_QuitSubSystem(kSubsystems);
+        _videoReady = false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     _counterStart = SDL_GetPerformanceCounter();
     _fonts = std::make_unique<TtfFontProvider>(_textures);

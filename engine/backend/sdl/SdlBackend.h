@@ -21,7 +21,8 @@ class SdlRenderer;
 class SdlBackend : public Backend {
   public:
     /** Headless: an offscreen window, the dummy sound driver and the software renderer, so frames
-        are the same on every machine and run. */
+        are the same on every machine and run. Otherwise a window on the display; SDL's drivers that
+        draw into memory only are refused, so a missing display is never an invisible window. */
     explicit SdlBackend(bool headless = false);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -46,6 +47,9 @@ class SdlBackend : public Backend {
     bool isRealTime() const override { return !_headless; }
 
     bool isHeadless() const { return _headless; }
+    /** Whether video started (on a display, unless headless); if not, getVideoProblem() says why. */
+    bool isVideoReady() const { return _videoReady; }
+    const std::string& getVideoProblem() const { return _videoProblem; }
     std::uint64_t getPresentedFrameCount() const { return _frames; }
     TtfFontProvider& getTtfFonts() { return *_fonts; }
 
@@ -54,6 +58,7 @@ class SdlBackend : public Backend {
 
     bool _headless;
     bool _videoReady = false;
+    std::string _videoProblem;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     Size _requestedSize;
