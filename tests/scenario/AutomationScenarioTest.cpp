@@ -87,6 +87,11 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
             << run.stderrText;
         EXPECT_FALSE(run.hasDump("launch.json")) << "the run started despite " << arguments[0];
     }
+    // A frame too large says how large one may be.
+    const ScenarioRun tooLarge = runZantic({"--frame-size", "480x16385"}, "");
+    EXPECT_EQ(tooLarge.exitStatus, 2);
+    EXPECT_NE(tooLarge.stderrText.find("at most 16384x16384 pixels"), std::string::npos)
+        << tooLarge.stderrText;
 }
 
 TEST(AutomationScenario, WithoutADisplayAWindowedRunSaysSoAndEndsWithStatusOne) {
