@@ -13,6 +13,7 @@
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Runner.h"
@@ -75,7 +76,12 @@ int main(int argc, char** argv) {
     director.setBackend(&backend);
     director.setDefaultFrameSize(
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
-    engine::FileUtils::getInstance().setWritablePath(options.dataDir);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!files.setWritablePath(options.dataDir)) {
+        engine::logError(
+            "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
+            files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
+    }
     engine::seedRandom(options.seed ? *options.seed : seedFromClock());
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);

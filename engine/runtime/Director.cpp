@@ -132,9 +132,12 @@ void Director::drawFrame() {
     std::vector<Capture> captures;
     captures.swap(_captures);
     for (Capture& capture : captures) {
-        const std::string path = FileUtils::getInstance().getWritablePath() + capture.filename;
+        const FileUtils& files = FileUtils::getInstance();
+        const std::string path = files.getWritablePath() + capture.filename;
         const bool ok = _backend->capturePng(path);
-        if (!ok) logError("screen capture to %s failed", path.c_str());
+        // An unusable writable folder was reported when it was chosen.
+        if (!ok && files.getWritablePathProblem().empty())
+            logError("screen capture to %s failed", path.c_str());
         if (capture.done) capture.done(ok, path);
     }
 }

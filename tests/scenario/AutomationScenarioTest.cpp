@@ -1,5 +1,6 @@
 // The automation interface of the real executable: the view for several frames, screenshots, errors in
 // options and scripts, the run's end, and determinism.
+#include <algorithm>
 #include <set>
 
 #include "tests/scenario/ScenarioSupport.h"
@@ -107,6 +108,31 @@ TEST(AutomationScenario, WithoutADisplayAWindowedRunSaysSoAndEndsWithStatusOne) 
         EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
         EXPECT_FALSE(run.hasDump("launch.json")) << drivers;
     }
+}
+
+TEST(AutomationScenario, AnUnusableDataFolderIsReportedOnceAndTheGamePlaysOn) {
+    scenario::TempFolder folder;
+    std::ofstream(folder.path() / "plain-file") << "not a folder";
+    scenario::ScenarioOptions options;
+    options.dataDir = folder.path() / "plain-file" / "zantic";
+    // The scene stores the tutorial flags as it starts, and a whole volley is played after that.
+    const ScenarioRun run = runZantic({}, scenario::readScript("first_volley.txt"), options);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.dump("turn.json")["scene"]["score"], 2);
+    std::size_t errors = 0;
+    for (std::size_t at = run.stderrText.find("error:"); at != std::string::npos;
+         at = run.stderrText.find("error:", at + 1)) {
+        ++errors;
+    }
+    EXPECT_EQ(errors, 1u) << run.stderrText;
+    const std::string report = "error: nothing will be saved this time: the data folder " +
+                               options.dataDir.string() + "/ cannot be created: Not a directory";
+    EXPECT_NE(run.stderrText.find(report), std::string::npos) << run.stderrText;
+    const auto& log = run.dump("turn.json")["log"];
+    EXPECT_EQ(std::count_if(
+                  log.begin(), log.end(),
+                  [&](const auto& line) { return line.template get<std::string>().rfind(report, 0) == 0; }),
+              1);
 }
 
 TEST(AutomationScenario, AMalformedScriptLineStopsTheRunBeforeItStarts) {
