@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     director.setDefaultFrameSize(
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
     engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
     if (!files.setWritablePath(options.dataDir)) {
         engine::logError(
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",

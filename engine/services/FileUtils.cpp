@@ -53,11 +53,17 @@ std::string defaultWritablePath() {
 
 std::string defaultAssetRoot() {
     if (const char* fromEnv = getNonEmptyEnv("ZANTIC_ASSETS")) return fromEnv;
-#ifdef ZANTIC_ASSET_DIR
-    return ZANTIC_ASSET_DIR;
-#else
+    // Found from the executable, so an installed tree works wherever it is put: a build tree keeps a
+    // link to the assets beside its executables, an installation keeps them under its data folder.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    if (!error) {
+        for (const char* relative : {"assets", ZANTIC_INSTALLED_ASSETS}) {
+            const std::filesystem::path candidate = (folder / relative).lexically_normal();
+            if (std::filesystem::is_directory(candidate, error)) return candidate.string();
+        }
+    }
     return "assets";
-#endif
 }
 
 enum class ReadStatus { Ok, Missing, Unreadable };

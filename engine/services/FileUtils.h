@@ -28,7 +28,9 @@ class FileUtils {
 
     /** Sets the folder the game's assets are read from; an empty path restores the default. */
     void setAssetRoot(const std::string& path);
-    /** The asset folder. Default: $ZANTIC_ASSETS, else the folder the build was configured with. */
+    /** The asset folder. Default: $ZANTIC_ASSETS, else "assets" beside the executable (a build tree),
+        else the installed assets relative to the executable (<prefix>/share/zantic/assets from
+        <prefix>/bin), else "assets" in the current folder. */
     const std::string& getAssetRoot() const;
     /** The asset root joined with an asset-relative path; an absolute path is returned unchanged. */
     std::string fullPathForAsset(const std::string& relative) const;

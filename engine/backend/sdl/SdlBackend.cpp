@@ -101,8 +101,37 @@ bool SdlBackend::openWindow(const std::string& title, int pixelWidth, int pixelH
     }
     _textures.setRenderer(_sdlRenderer);
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, _textures);
+    applyWindowIcon();
     updatePixelScale();
     return true;
+}
+
+void SdlBackend::setWindowIcon(const std::string& imagePath) {
+    _iconPath = imagePath;
+    applyWindowIcon();
+}
+
+void SdlBackend::applyWindowIcon() {
+    if (!_window || _iconPath.empty()) return;
+    SDL_Surface* icon = IMG_Load(_iconPath.c_str());
+    if (!icon) {
+        logError("cannot read the window icon %s: %s", _iconPath.c_str(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlBackend::toggleFullscreen() {
+    if (!_window || _headless) return;
+    // The desktop's own mode: no mode switch, and the window's new size arrives as a resize.
+    if (SDL_SetWindowFullscreen(_window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logError("cannot switch full screen: %s", SDL_GetError());
+    }
+}
+
+bool SdlBackend::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlBackend::updatePixelScale() {
@@ -130,6 +159,10 @@ bool SdlBackend::pollEvent(InputEvent& event) {
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent)) {
         if (sdlEvent.type == SDL_WINDOWEVENT) updatePixelScale();
+        if (sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.keysym.sym == SDLK_F11 && !sdlEvent.key.repeat) {
+            toggleFullscreen();
+            continue;
+        }
         if (_input.translate(sdlEvent, event)) return true;
     }
     return false;

@@ -29,6 +29,13 @@ class SdlBackend : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     bool openWindow(const std::string& title, int pixelWidth, int pixelHeight) override;
+    /** The picture the window (and the desktop's task list) shows for it; set before or after the
+        window opens. A file that cannot be read is logged and leaves the default. */
+    void setWindowIcon(const std::string& imagePath);
+    /** Switches a window between its size and the whole screen (F11 does it); a headless run has no
+        screen to fill and stays as it is. */
+    void toggleFullscreen();
+    bool isFullscreen() const;
     Size getFramePixelSize() const override;
     bool pollEvent(InputEvent& event) override;
 
@@ -55,6 +62,7 @@ class SdlBackend : public Backend {
 
   private:
     void updatePixelScale();
+    void applyWindowIcon();
 
     bool _headless;
     bool _videoReady = false;
@@ -62,6 +70,7 @@ class SdlBackend : public Backend {
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     Size _requestedSize;
+    std::string _iconPath;
     SdlTextureStore _textures;
     std::unique_ptr<TtfFontProvider> _fonts;
     std::unique_ptr<SdlAudioDevice> _audio;
