@@ -1,7 +1,6 @@
 // The automation interface of the real executable: the view for several frames, screenshots, errors in
 // options and scripts, the run's end, and determinism.
 #include <algorithm>
-#include <set>
 
 #include "tests/scenario/ScenarioSupport.h"
 
@@ -50,10 +49,7 @@ TEST(AutomationScenario, AShotIsAPictureOfTheFrameSize) {
     ASSERT_TRUE(picture.isLoaded());
     EXPECT_EQ(picture.getWidth(), 360);
     EXPECT_EQ(picture.getHeight(), 640);
-    std::set<Uint32> colours;
-    for (int y = 0; y < picture.getHeight(); ++y)
-        for (int x = 0; x < picture.getWidth(); ++x) colours.insert(picture.at(x, y));
-    EXPECT_GE(colours.size(), 16u) << "the picture is (nearly) blank";
+    EXPECT_GE(picture.countColours(), 16u) << "the picture is (nearly) blank";
 }
 
 TEST(AutomationScenario, ALandscapeStartPlaysTheWholeGameBetweenBars) {

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -74,6 +75,17 @@ class TempFolder {
     fs::path _path;
 };
 
+/** Whether an executable of that name is in one of the folders of $PATH. */
+inline bool isOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
 /** A PNG the run wrote (a `shot`), decoded to RGBA for reading pixels. */
 class Picture {
   public:
@@ -95,6 +107,13 @@ class Picture {
     Uint32 at(int x, int y) const {
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) +
                                                y * _surface->pitch)[x];
+    }
+    /** How many different colours the picture has (a blank one has one or two). */
+    std::size_t countColours() const {
+        std::set<Uint32> colours;
+        for (int y = 0; y < getHeight(); ++y)
+            for (int x = 0; x < getWidth(); ++x) colours.insert(at(x, y));
+        return colours.size();
     }
     /** Whether every pixel of the rectangle [x0, x1) × [y0, y1) is opaque black. */
     bool isBlack(int x0, int y0, int x1, int y1) const {

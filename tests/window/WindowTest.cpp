@@ -11,16 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 using scenario::ChildProcess;
 
-bool isOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 /** An Xvfb server on the first display number that is free; stopped with the object. */
 class VirtualDisplay {
   public:
@@ -73,7 +63,7 @@ std::string runTool(const std::vector<std::string>& arguments, const std::string
 }
 
 TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
-    if (!isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     VirtualDisplay display;
     ASSERT_TRUE(display.start()) << "no X server could be started";
 
