@@ -20,6 +20,10 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/PlayerStatus.h"
 #include "platform/HostCallRecord.h"
+#include "playfield/BallUnit.h"
+#include "playfield/Balls.h"
+#include "playfield/Bricks.h"
+#include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
 #include "screens/UIMenu.h"
 
@@ -95,6 +99,29 @@ class SceneTest : public ::testing::Test {
         scene->doMenuItemClicked(dynamic_cast<UIMenu*>(scene->getChildByTag(100)), MENU_TAG_START);
         engine::AutoreleasePool::getInstance().drain();
         return scene;
+    }
+
+    /** Takes every brick off the field, with its burst effect, so a test places its own. */
+    static void clearBricks(HelloWorld* scene) {
+        auto& list = scene->getBricks()->getBrickList();
+        while (!list.empty()) {
+            list.back()->removeFromParent();
+            list.back()->removeBurstEffect();
+            list.erase(list.size() - 1);
+        }
+    }
+    /** A red brick of a 48 × 48 cell centred at `centre`, listed and on the field. */
+    static Monster* addBrick(HelloWorld* scene, engine::Vec2 centre, Brick_Type type, int hp) {
+        Monster* brick = Monster::create(centre, engine::Size(48, 48), 2.0f, hp, hp,
+                                         engine::Color3B(255, 0, 0), 10, type, 0.0f, scene);
+        scene->getBricks()->getBrickList().pushBack(brick);
+        scene->getBricks()->addChild(brick);
+        return brick;
+    }
+    /** A ball of the volley at `position`, already flying at `angle`. */
+    static BallUnit* addBall(HelloWorld* scene, engine::Vec2 position, float angle) {
+        scene->getBalls()->ballsMake(position, 1, 8.0f, angle, true, engine::Color4B::WHITE, 40.0f);
+        return scene->getBalls()->getBallList().back();
     }
 
     engine::NullBackend _backend;
