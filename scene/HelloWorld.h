@@ -157,6 +157,8 @@ class HelloWorld : public engine::Layer,
     void drawGuide(float angle, float length, const engine::Vec2& origin);
     /** The short upright guide above the resting ball. */
     void drawRestingGuide();
+    /** The continue's set-back: which bricks come back and where, into PlayerStatus's retry lists. */
+    void planRetryBricks();
     /** Opens the result screen (state GAME_PAUSE, tag 103, z 1) named `name`. */
     void showResultScreen(const std::string& name);
     /** Replaces this scene by a new game scene with the 0.6 s zoom-and-flip and drops unused textures. */
@@ -193,6 +195,8 @@ class HelloWorld : public engine::Layer,
     bool _isAimMoved = false;
     bool _isRetryUsed = false;
     bool _isPauseShown = false;
+    // A game over's continue dialog is open and has not been answered by the host.
+    bool _isContinueOffered = false;
     int _fireTick = 0;
     int _firedBallCount = 0;
     int _returnedBallCount = 0;

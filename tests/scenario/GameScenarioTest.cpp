@@ -104,7 +104,8 @@ TEST_F(FirstVolley, DragAimsAndReleaseFiresOneBallEveryFourTicks) {
 TEST_F(FirstVolley, WhenEveryBallIsBackTheTurnAdvances) {
     const Json& dump = run->dump("turn.json");
     const Json& scene = dump["scene"];
-    EXPECT_EQ(scene["gameState"], 5);
+    // 0.4 s after the turn end no brick is at the ground line: ready for the next volley.
+    EXPECT_EQ(scene["gameState"], 1);
     EXPECT_EQ(scene["score"], 2);
     EXPECT_EQ(scene["scoreLabel"]["text"], "2");
     EXPECT_EQ(scene["brickHP"], 11);
