@@ -36,6 +36,8 @@ class SceneTest : public ::testing::Test {
         engine::FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
         engine::FileUtils::getInstance().setWritablePath(_dataDir.string());
         engine::SettingsStore::getInstance().reload();
+        // The player record outlives scenes, and so it would outlive tests.
+        PlayerStatus::sharedInstance()->playerStateSetUp();
         engine::seedRandom(1);
         engine::Director& director = engine::Director::getInstance();
         director.setBackend(&_backend);
