@@ -51,6 +51,7 @@ TEST_F(NoticeOverlayTest, ShowsCentredAboveTheSceneAndATapAnywhereClosesItOnce) 
     EXPECT_EQ(notice->getLocalZOrder(), NoticeOverlay::kZOrder);
     EXPECT_EQ(notice->getPosition(), Vec2(160, 240));
     EXPECT_EQ(NoticeOverlay::getShown(), notice);
+    RefPtr<NoticeOverlay> keep(notice);  // to close it once more after the tap has freed it from the scene
     int closed = 0;
     notice->setOnClosed([&] { ++closed; });
 
