@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopHost.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -112,11 +114,16 @@ void DesktopHost::showShareView(const std::string& storeLink, const std::string&
     if (path.empty()) {
         lines.push_back("The screenshot could not be saved.");
     } else {
+        // Where the file is, whatever folder the game was started from.
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        const std::string where = error ? path : absolute.lexically_normal().string();
         lines.push_back("Screenshot saved to");
-        lines.push_back(path);
+        lines.push_back(where);
         // The window's clipboard takes the path, so the picture is one paste away.
-        if (_options.showsNotices && engine::Clipboard::setText(path)) lines.push_back("(path copied)");
+        if (_options.showsNotices && engine::Clipboard::setText(where)) lines.push_back("(path copied)");
     }
+    lines.push_back("");
     lines.push_back("Get Zantic:");
     lines.push_back(storeLink);
     engine::log("share %d", request);

@@ -136,9 +136,15 @@ TEST_F(DesktopHostTest, InAWindowTheyShowAsNoticesOverTheGame) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "https://zantic.example/x"), lines.end());
     EXPECT_EQ(_backend.getClipboardText(), "/data/screenshot1.png");
 
+    // A data folder given relative to where the game started still shows where the file is.
+    DeviceServices::showShareView("https://zantic.example/x", "data/../shots/screenshot1.png", 79);
+    const std::string absolute = (std::filesystem::current_path() / "shots/screenshot1.png").string();
+    EXPECT_EQ(NoticeOverlay::getShown()->getLines()[1], absolute);
+    EXPECT_EQ(_backend.getClipboardText(), absolute);
+
     DeviceServices::showShareView("https://zantic.example/x", "", 78);
     EXPECT_EQ(NoticeOverlay::getShown()->getLines().front(), "The screenshot could not be saved.");
-    EXPECT_EQ(_backend.getClipboardText(), "/data/screenshot1.png") << "no path, nothing copied";
+    EXPECT_EQ(_backend.getClipboardText(), absolute) << "no path, nothing copied";
 }
 
 TEST_F(DesktopHostTest, GrantsARewardedAdvertisementSixtyTicksLater) {
