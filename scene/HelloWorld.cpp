@@ -72,7 +72,7 @@ bool HelloWorld::init() {
     _ballSpeed = 8.0f;
     _brickParticleCount = 100;
     _totalBallCount = _volleyBallCount = _brickHP;
-    _fireTick = _firedBallCount = _returnedBallCount = 0;
+    _fireTick = _firedBallCount = _launchedBallCount = _returnedBallCount = 0;
     _retryRowFactor = 4.0f;
     _retryRowCount = 3;
     _maxCollisionBallCount = 120;
@@ -106,6 +106,9 @@ bool HelloWorld::init() {
     _balls = Balls::create(Vec2(launchX, H / 12.0f + 4.0f + 40.0f), 1, _ballSpeed, true, Color4B::WHITE, 1,
                            _groundY);
     _balls->setFirstContactPos(Vec2(launchX, _groundY + ballHeight / 2.0f));
+    // A volley recalled before any ball has landed starts the next one from here, not from the ground
+    // line itself (where every ball would land on its first step).
+    _balls->setTempSavePos(_ballSprite->getPosition());
     addChild(_balls);
 
     _bullet = Bullet::create();
@@ -140,6 +143,7 @@ bool HelloWorld::init() {
     player->loadTutorial();
     buildPullHand();
     if (!player->getIsUsedTutorial()) buildTutorial();
+    perfectEffect();
     return true;
 }
 
@@ -284,6 +288,8 @@ void HelloWorld::runPullHandLoop() {
     const Vec2 origin = Director::getInstance().getVisibleOrigin();
     const Vec2 home(_ballSprite->getPositionX(),
                     _ballSprite->getPositionY() + visible.height / 2.0f + origin.y);
+    // Only one loop may drive the hand: a second one started beside it would make it jump.
+    _pullHand->stopAllActions();
     _pullHand->runAction(RepeatForever::create(Sequence::create(
         {MoveBy::create(1.0f, Vec2(0.0f, -100.0f)), DelayTime::create(0.6f), MoveTo::create(0.2f, home)})));
 }

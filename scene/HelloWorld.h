@@ -97,7 +97,9 @@ class HelloWorld : public engine::Layer,
     void bulletCollision();
 
     // ---- perfect clear and tutorial
+    /** Builds the twenty hidden flower bursts and the hidden "Perfect" caption; empties the bonus queue. */
     void perfectEffect();
+    /** Ends the celebration: stops the bursts and hides the caption. */
     void offParticleExp();
     void offTutorial(engine::Node* node, int step);
 
@@ -119,7 +121,11 @@ class HelloWorld : public engine::Layer,
     int getBrickHP() const { return _brickHP; }
     int getTotalBallCount() const { return _totalBallCount; }
     int getVolleyBallCount() const { return _volleyBallCount; }
+    /** Balls of the running volley made so far: launched ones and those bonus bricks made. */
     int getFiredBallCount() const { return _firedBallCount; }
+    /** Balls of the running volley launched from the launch point; the volley launches exactly
+        `getVolleyBallCount()`. */
+    int getLaunchedBallCount() const { return _launchedBallCount; }
     int getReturnedBallCount() const { return _returnedBallCount; }
     int getNoHitTickCount() const { return _noHitTickCount; }
     int getUsedPullCount() const { return _usedPullCount; }
@@ -163,6 +169,8 @@ class HelloWorld : public engine::Layer,
     void showResultScreen(const std::string& name);
     /** Replaces this scene by a new game scene with the 0.6 s zoom-and-flip and drops unused textures. */
     void replaceWithNewScene();
+    /** The celebration of an emptied field: sting, jingle, bursts and caption, ended 4 s later. */
+    void startPerfectClear();
     /** Puts the ball-count label beside the resting ball, on the side where it fits. */
     void placeBallCountLabel();
     /** Shows the hint hand again at a turn end and counts it. */
@@ -199,6 +207,7 @@ class HelloWorld : public engine::Layer,
     bool _isContinueOffered = false;
     int _fireTick = 0;
     int _firedBallCount = 0;
+    int _launchedBallCount = 0;
     int _returnedBallCount = 0;
     int _totalBallCount = 0;
     int _volleyBallCount = 0;

@@ -35,6 +35,7 @@ Json HelloWorld::dumpState() const {
     j["totalBallCount"] = _totalBallCount;
     j["volleyBallCount"] = _volleyBallCount;
     j["firedBallCount"] = _firedBallCount;
+    j["launchedBallCount"] = _launchedBallCount;
     j["returnedBallCount"] = _returnedBallCount;
     j["fireAngle"] = jsonFloat(_fireAngle);
     j["isRetryUsed"] = _isRetryUsed;

@@ -130,8 +130,8 @@ void HelloWorld::retryFunc() {
     RefList<Monster>& bricks = _bricks->getBrickList();
     for (Monster* brick : bricks) {
         if (!brick) continue;
-        // A brick that does not come back takes its (idle) burst effect out of the scene with it.
-        if (!player->retryBricks.contains(brick)) brick->getParticle()->removeFromParent();
+        // A brick that does not come back leaves the game without a burst.
+        if (!player->retryBricks.contains(brick)) brick->removeBurstEffect();
         brick->removeFromParent();
     }
     bricks.clear();

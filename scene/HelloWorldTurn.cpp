@@ -15,6 +15,7 @@ using namespace engine;
 void HelloWorld::gameDifficultControl() {
     PlayerStatus* player = PlayerStatus::sharedInstance();
     _firedBallCount = 0;
+    _launchedBallCount = 0;
     _returnedBallCount = 0;
     _fireTick = 0;
 

@@ -64,9 +64,7 @@ TEST_F(GameOverScenario, BricksAtTheGroundLineEndTheGameAndOfferTheContinue) {
     EXPECT_TRUE(hasOverlay(over, 102));
     EXPECT_LE(lowestBrick(over), kLowestAlive);
     EXPECT_EQ(scene["isRetryUsed"], false);
-    bool sound = false;
-    for (const Json& effect : over["audio"]["effects"]) sound |= effect["file"] == "sounds/gameover.mp3";
-    EXPECT_TRUE(sound);
+    EXPECT_TRUE(scenario::playedEffect(over, "sounds/gameover.mp3"));
     // The new best is stored at once, and the final score goes to the leaderboard.
     const int score = scene["score"];
     EXPECT_GT(score, 1);

@@ -30,17 +30,10 @@ class GameOverTest : public SceneTest {
 
     RefList<Monster>& bricks() { return _scene->getBricks()->getBrickList(); }
 
-    void clearField() {
-        for (Monster* brick : bricks()) brick->removeFromParent();
-        bricks().clear();
-    }
+    void clearField() { clearBricks(_scene); }
     /** A square brick of 10 hit points centred at (x, y), listed after the others. */
     Monster* addBrick(float x, float y) {
-        Monster* brick = Monster::create(Vec2(x, y), Size(kBrick, kBrick), 0, 10, 10, Color3B(255, 0, 0), 10,
-                                         BRICK_TYPE_SQUARE, 0, _scene);
-        bricks().pushBack(brick);
-        _scene->getBricks()->addChild(brick);
-        return brick;
+        return SceneTest::addBrick(_scene, Vec2(x, y), BRICK_TYPE_SQUARE, 10);
     }
     /** The turn end's state and the test that follows it. */
     void checkAtTurnEnd() {

@@ -20,8 +20,13 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/PlayerStatus.h"
 #include "platform/HostCallRecord.h"
+#include "playfield/BallUnit.h"
+#include "playfield/Balls.h"
+#include "playfield/Bricks.h"
+#include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
 #include "screens/UIMenu.h"
+#include "tests/scene/HelloWorldTestAccess.h"
 
 class SceneTest : public ::testing::Test {
   protected:
@@ -97,6 +102,37 @@ class SceneTest : public ::testing::Test {
         scene->doMenuItemClicked(dynamic_cast<UIMenu*>(scene->getChildByTag(100)), MENU_TAG_START);
         engine::AutoreleasePool::getInstance().drain();
         return scene;
+    }
+
+    /** Takes every brick off the field, with its burst effect, so a test places its own. */
+    static void clearBricks(HelloWorld* scene) {
+        auto& list = scene->getBricks()->getBrickList();
+        while (!list.empty()) {
+            list.back()->removeFromParent();
+            list.back()->removeBurstEffect();
+            list.erase(list.size() - 1);
+        }
+    }
+    /** A red brick of a 48 × 48 cell centred at `centre`, listed and on the field. */
+    static Monster* addBrick(HelloWorld* scene, engine::Vec2 centre, Brick_Type type, int hp) {
+        Monster* brick = Monster::create(centre, engine::Size(48, 48), 2.0f, hp, hp,
+                                         engine::Color3B(255, 0, 0), 10, type, 0.0f, scene);
+        scene->getBricks()->getBrickList().pushBack(brick);
+        scene->getBricks()->addChild(brick);
+        return brick;
+    }
+    /** Brings the front brick's lower edge to the game-over line and runs the test that follows a turn
+        end: the scene's first game over opens the continue dialog. */
+    static void reachGameOver(HelloWorld* scene) {
+        engine::Sprite* front = scene->getBricks()->getBrickList().front()->getSprite();
+        front->setPositionY(scene->getGroundY() + front->getContentSize().height);
+        HelloWorldTestAccess::setGameState(scene, GAME_TURN_END);
+        scene->checkGameOver();
+    }
+    /** A ball of the volley at `position`, already flying at `angle`. */
+    static BallUnit* addBall(HelloWorld* scene, engine::Vec2 position, float angle) {
+        scene->getBalls()->ballsMake(position, 1, 8.0f, angle, true, engine::Color4B::WHITE, 40.0f);
+        return scene->getBalls()->getBallList().back();
     }
 
     engine::NullBackend _backend;

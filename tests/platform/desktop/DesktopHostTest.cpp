@@ -5,10 +5,7 @@
 #include "platform/DeviceServices.h"
 #include "platform/StoreLink.h"
 #include "platform/desktop/DesktopHost.h"
-#include "playfield/Bricks.h"
-#include "playfield/Monster.h"
 #include "tests/engine/services/ServicesTestSupport.h"
-#include "tests/scene/HelloWorldTestAccess.h"
 #include "tests/scene/SceneTestSupport.h"
 
 using namespace engine;
@@ -42,10 +39,7 @@ class DesktopHostTest : public SceneTest {
     /** A game over whose continue dialog waits for the host's answer. */
     HelloWorld* sceneAtGameOver() {
         HelloWorld* scene = startGame();
-        Monster* front = scene->getBricks()->getBrickList().front();
-        front->getSprite()->setPositionY(scene->getGroundY() + front->getSprite()->getContentSize().height);
-        HelloWorldTestAccess::setGameState(scene, GAME_TURN_END);
-        scene->checkGameOver();
+        reachGameOver(scene);
         return scene;
     }
 

@@ -7,13 +7,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include "dialogs/UIEndGame.h"
 #include "engine/base/Log.h"
 #include "platform/DeviceServices.h"
 #include "platform/jni/JniNativeCalls.h"
-#include "playfield/Bricks.h"
-#include "playfield/Monster.h"
-#include "tests/scene/HelloWorldTestAccess.h"
 #include "tests/scene/SceneTestSupport.h"
 
 namespace {
@@ -206,10 +202,7 @@ TEST_F(JniBridgeTest, AMethodOrClassTheHostLacksIsSkippedSilently) {
 
 TEST_F(JniBridgeTest, BothNativeMethodsReachTheCurrentScene) {
     HelloWorld* scene = startGame();
-    Monster* front = scene->getBricks()->getBrickList().front();
-    front->getSprite()->setPositionY(scene->getGroundY() + front->getSprite()->getContentSize().height);
-    HelloWorldTestAccess::setGameState(scene, GAME_TURN_END);
-    scene->checkGameOver();
+    reachGameOver(scene);
     ASSERT_EQ(scene->getGameState(), GAME_CONTINUE);
 
     callNative("successRewardAd", 0);
