@@ -83,6 +83,9 @@ class HelloWorld : public engine::Layer,
     void retryFunc();
 
     // ---- the host's answers to a rewarded advertisement (kind 0: the continue, any other: the resume)
+    /** Both alike. Kind 0 grants the continue once per game over (later answers, and answers behind the
+        result screen, are logged and ignored); another kind rebuilds the scene from the saved game 0.1 s
+        later, only when this scene asked for it. */
     void successRewardAd(int kind);
     void failedRewardAd(int kind);
 
