@@ -11,6 +11,7 @@
 #include "platform/DeviceServices.h"
 #include "platform/NativeCallInterface.h"
 #include "platform/RewardAdRequests.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 namespace {
 
@@ -48,56 +49,24 @@ class DeviceServicesTest : public ::testing::Test {
     FakeHost _host;
 };
 
-struct Operation {
-    std::function<void()> invoke;
-    Call expected;
-};
-
-const std::string kText = "(Ljava/lang/String;)V";
-const std::string kTextInt = "(Ljava/lang/String;I)V";
-
-std::vector<Operation> allOperations() {
-    const std::string c = kHostActivityClass;
-    return {
-        {[] { DeviceServices::showToastMessage("안녕"); }, {c, "showToastMessage", kText, {"안녕"}}},
-        {[] { DeviceServices::showMessageBox("こんにちは"); }, {c, "showMessageBox", kText, {"こんにちは"}}},
-        {[] { DeviceServices::showMessageAlertBox("a", 3); }, {c, "showMessageAlertBox", kTextInt, {"a", 3}}},
-        {[] { DeviceServices::showMessageAlertBoxDestroy("b", 4); },
-         {c, "showMessageAlertBox", kTextInt, {"b", 4}}},
-        {[] { DeviceServices::showShareView("link", "/x/screenshot1.png", -7); },
-         {c,
-          "showShareView",
-          "(Ljava/lang/String;Ljava/lang/String;I)V",
-          {"link", "/x/screenshot1.png", -7}}},
-        {[] { DeviceServices::showShareView(); }, {c, "showShareView", "()V", {}}},
-        {[] { DeviceServices::showLeaderboard(); }, {c, "showLeaderboards", "()V", {}}},
-        {[] { DeviceServices::updateTopScore(42); }, {c, "updateTopScoreLeaderboard", "(I)V", {42}}},
-        {[] { DeviceServices::updateAchievement(5, 6); }, {c, "updateAchievement", "(II)V", {5, 6}}},
-        {[] { DeviceServices::showAchievements(); }, {c, "showAchievements", "()V", {}}},
-        {[] { DeviceServices::showBanner(); }, {c, "showBanner", "()V", {}}},
-        {[] { DeviceServices::hideBanner(); }, {c, "hideBanner", "()V", {}}},
-        {[] { DeviceServices::showInterstitial(); }, {c, "showInterstitial", "()V", {}}},
-        {[] { DeviceServices::showRewardAd(1); }, {c, "showRewardAd", "(I)V", {1}}},
-    };
-}
-
 TEST_F(DeviceServicesTest, EveryOperationCallsItsHostMethodWithItsArgumentsInOrder) {
-    const std::vector<Operation> operations = allOperations();
+    const std::vector<platform_test::HostOperation> operations = platform_test::everyHostOperation();
     ASSERT_EQ(operations.size(), 14u);
-    for (const Operation& op : operations) {
+    for (const platform_test::HostOperation& op : operations) {
         _host.calls.clear();
         op.invoke();
-        ASSERT_EQ(_host.calls.size(), 1u) << op.expected.name;
-        EXPECT_EQ(_host.calls[0], op.expected) << op.expected.name << op.expected.signature;
+        ASSERT_EQ(_host.calls.size(), 1u) << op.method;
+        EXPECT_EQ(_host.calls[0], (Call{kHostActivityClass, op.method, op.signature, op.args}))
+            << op.method << op.signature;
     }
 }
 
 TEST_F(DeviceServicesTest, AMethodTheHostLacksIsLookedUpAndSkipped) {
-    for (const Operation& op : allOperations()) {
-        _host.missing.insert(op.expected.name + op.expected.signature);
+    for (const platform_test::HostOperation& op : platform_test::everyHostOperation()) {
+        _host.missing.insert(op.method + op.signature);
     }
     _host.missing.erase("showBanner()V");
-    for (const Operation& op : allOperations()) op.invoke();
+    for (const platform_test::HostOperation& op : platform_test::everyHostOperation()) op.invoke();
     EXPECT_EQ(_host.lookups.size(), 14u);
     ASSERT_EQ(_host.calls.size(), 1u);
     EXPECT_EQ(_host.calls[0].name, "showBanner");

@@ -6,6 +6,7 @@
 #include "platform/StoreLink.h"
 #include "platform/desktop/DesktopHost.h"
 #include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 #include "tests/scene/SceneTestSupport.h"
 
 using namespace engine;
@@ -56,25 +57,15 @@ TEST_F(DesktopHostTest, OffersEveryHostMethodWithItsSignatureAndRecordsEachCall)
     EXPECT_FALSE(desktop.hasStaticMethod("OtherActivity", "showBanner", "()V"));
 
     startScene();
-    HostCallRecord::getInstance().clear();
-    DeviceServices::showToastMessage("t");
-    DeviceServices::showMessageBox("m");
-    DeviceServices::showMessageAlertBox("a", 1);
-    DeviceServices::showMessageAlertBoxDestroy("d", 2);
-    DeviceServices::showShareView(StoreLink::get(), "", 3);
-    DeviceServices::showShareView();
-    DeviceServices::showLeaderboard();
-    DeviceServices::updateTopScore(5);
-    DeviceServices::updateAchievement(1, 2);
-    DeviceServices::showAchievements();
-    DeviceServices::showBanner();
-    DeviceServices::hideBanner();
-    DeviceServices::showInterstitial();
-    DeviceServices::showRewardAd(1);
-    const std::vector<HostCall>& calls = HostCallRecord::getInstance().getCalls();
-    ASSERT_EQ(calls.size(), 14u);
-    EXPECT_EQ(calls[7].method, "updateTopScoreLeaderboard");
-    EXPECT_EQ(calls[7].args, std::vector<NativeArgument>{5});
+    for (const platform_test::HostOperation& op : platform_test::everyHostOperation()) {
+        HostCallRecord::getInstance().clear();
+        op.invoke();
+        ASSERT_EQ(HostCallRecord::getInstance().getCalls().size(), 1u) << op.method;
+        const HostCall& call = HostCallRecord::getInstance().getCalls()[0];
+        EXPECT_EQ(call.method, op.method);
+        EXPECT_EQ(call.signature, op.signature);
+        EXPECT_EQ(call.args, op.args) << op.method;
+    }
 }
 
 TEST_F(DesktopHostTest, KeepsTheTenBestFinalScoresInTheDataFolder) {

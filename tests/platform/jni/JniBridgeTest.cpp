@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "platform/DeviceServices.h"
 #include "platform/jni/JniNativeCalls.h"
+#include "tests/platform/PlatformTestSupport.h"
 #include "tests/scene/SceneTestSupport.h"
 
 namespace {
@@ -67,11 +68,30 @@ class JvmEnvironment : public ::testing::Environment {
 };
 const ::testing::Environment* const jvmEnvironment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
-std::u16string toU16(JNIEnv* e, jstring text) {
-    const jsize length = e->GetStringLength(text);
-    std::u16string out(static_cast<std::size_t>(length), u'\0');
-    e->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(out.data()));
+/** The Java string's text in UTF-8, as Java itself encodes it. */
+std::string toUtf8(JNIEnv* e, jstring text) {
+    jclass stringClass = e->FindClass("java/lang/String");
+    const jmethodID getBytes = e->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B");
+    jstring charset = e->NewStringUTF("UTF-8");
+    auto bytes = static_cast<jbyteArray>(e->CallObjectMethod(text, getBytes, charset));
+    EXPECT_FALSE(e->ExceptionCheck());
+    std::string out(static_cast<std::size_t>(e->GetArrayLength(bytes)), '\0');
+    e->GetByteArrayRegion(bytes, 0, static_cast<jsize>(out.size()), reinterpret_cast<jbyte*>(out.data()));
+    e->DeleteLocalRef(bytes);
+    e->DeleteLocalRef(charset);
+    e->DeleteLocalRef(stringClass);
     return out;
+}
+
+/** How the stand-in writes a call down: name(arg,arg,...). */
+std::string recordOf(const platform_test::HostOperation& op) {
+    std::string line = op.method + "(";
+    for (std::size_t i = 0; i < op.args.size(); ++i) {
+        if (i > 0) line += ",";
+        const int* number = std::get_if<int>(&op.args[i]);
+        line += number ? std::to_string(*number) : std::get<std::string>(op.args[i]);
+    }
+    return line + ")";
 }
 
 class JniBridgeTest : public SceneTest {
@@ -84,20 +104,20 @@ class JniBridgeTest : public SceneTest {
     }
 
     /** The stand-in's record of calls since the last take, emptied. */
-    static std::vector<std::u16string> takeCalls() {
+    static std::vector<std::string> takeCalls() {
         jfieldID field = env->GetStaticFieldID(hostClass, "calls", "Ljava/util/List;");
         jobject list = env->GetStaticObjectField(hostClass, field);
         jclass listClass = env->FindClass("java/util/List");
         const jmethodID size = env->GetMethodID(listClass, "size", "()I");
         const jmethodID get = env->GetMethodID(listClass, "get", "(I)Ljava/lang/Object;");
         const jmethodID clear = env->GetMethodID(listClass, "clear", "()V");
-        std::vector<std::u16string> calls;
+        std::vector<std::string> calls;
         const jint count = env->CallIntMethod(list, size);
         EXPECT_FALSE(env->ExceptionCheck());
         for (jint i = 0; i < count; ++i) {
             auto text = static_cast<jstring>(env->CallObjectMethod(list, get, i));
             EXPECT_FALSE(env->ExceptionCheck());
-            calls.push_back(toU16(env, text));
+            calls.push_back(toUtf8(env, text));
             env->DeleteLocalRef(text);
         }
         env->CallVoidMethod(list, clear);
@@ -136,36 +156,11 @@ TEST_F(JniBridgeTest, LoadingTheHostClassPointsTheGamesCallsAtIt) {
 }
 
 TEST_F(JniBridgeTest, EveryOperationArrivesWithItsArguments) {
-    DeviceServices::showToastMessage("저장했습니다");
-    DeviceServices::showMessageBox("保存しました");
-    DeviceServices::showMessageAlertBox("Quit?", 2);
-    DeviceServices::showMessageAlertBoxDestroy("공을 파괴할까요?", 1);
-    DeviceServices::showShareView("https://zantic.example/get", "/data/スクリーン 🎉.png", -1034816262);
-    DeviceServices::showShareView();
-    DeviceServices::showLeaderboard();
-    DeviceServices::updateTopScore(57);
-    DeviceServices::updateAchievement(3, 4);
-    DeviceServices::showAchievements();
-    DeviceServices::showBanner();
-    DeviceServices::hideBanner();
-    DeviceServices::showInterstitial();
-    DeviceServices::showRewardAd(0);
-    const std::vector<std::u16string> expected = {
-        u"showToastMessage(저장했습니다)",
-        u"showMessageBox(保存しました)",
-        u"showMessageAlertBox(Quit?,2)",
-        u"showMessageAlertBox(공을 파괴할까요?,1)",
-        u"showShareView(https://zantic.example/get,/data/スクリーン 🎉.png,-1034816262)",
-        u"showShareView()",
-        u"showLeaderboards()",
-        u"updateTopScoreLeaderboard(57)",
-        u"updateAchievement(3,4)",
-        u"showAchievements()",
-        u"showBanner()",
-        u"hideBanner()",
-        u"showInterstitial()",
-        u"showRewardAd(0)",
-    };
+    std::vector<std::string> expected;
+    for (const platform_test::HostOperation& op : platform_test::everyHostOperation()) {
+        op.invoke();
+        expected.push_back(recordOf(op));
+    }
     EXPECT_EQ(takeCalls(), expected);
     EXPECT_FALSE(env->ExceptionCheck());
     // Every reference a call makes is let go: a thread of the game never returns to Java to drop them,
@@ -183,7 +178,7 @@ TEST_F(JniBridgeTest, AnExceptionFromTheHostIsLoggedAndCleared) {
         logged("HostActivity.showToastMessage(Ljava/lang/String;)V threw "
                "java.lang.IllegalStateException: no toast today"));
     DeviceServices::showToastMessage("two");
-    EXPECT_EQ(takeCalls(), std::vector<std::u16string>{u"showToastMessage(two)"});
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"showToastMessage(two)"});
     EXPECT_EQ(jvmSaid().find("WARNING"), std::string::npos) << jvmSaid();
 }
 
@@ -215,10 +210,10 @@ TEST_F(JniBridgeTest, BothNativeMethodsReachTheCurrentScene) {
     ticks(6);
     EXPECT_NE(currentScene, scene) << "the resume rebuilds the scene";
     // The rebuilt scene reports its score to the host as every new scene does.
-    const std::vector<std::u16string> calls = takeCalls();
+    const std::vector<std::string> calls = takeCalls();
     ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[calls.size() - 2], u"showRewardAd(1)");
-    EXPECT_EQ(calls.back(), u"updateTopScoreLeaderboard(1)");
+    EXPECT_EQ(calls[calls.size() - 2], "showRewardAd(1)");
+    EXPECT_EQ(calls.back(), "updateTopScoreLeaderboard(1)");
 }
 
 TEST(JniStrings, Utf8BecomesUtf16WithSurrogatesAndReplacements) {
