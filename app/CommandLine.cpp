@@ -17,13 +17,14 @@ bool parseUnsigned(const std::string& text, T& out) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-bool parseFrameSize(const std::string& text, int& width, int& height) {
+// A frame larger than any screen is a typing mistake, and would make SDL allocate gigabytes.
+constexpr std::uint64_t kLargestFrameSide = 16384;
+
+bool parseFrameSize(const std::string& text, std::uint64_t& width, std::uint64_t& height) {
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
-    // A frame larger than any screen is a typing mistake, and would make SDL allocate gigabytes.
-    constexpr int kLargest = 16384;
     return parseUnsigned(text.substr(0, x), width) && parseUnsigned(text.substr(x + 1), height) &&
-           width > 0 && height > 0 && width <= kLargest && height <= kLargest;
+           width > 0 && height > 0;
 }
 
 bool parseLanguage(const std::string& text, engine::LanguageType& out) {
@@ -56,6 +57,7 @@ std::string CommandLine::getDefaultDataDir() {
 std::string CommandLine::getHelpText() {
     return "Usage: zantic [options]\n"
            "Plays Zantic in a window; the options below drive it for tests and scripts.\n"
+           "In the window: drag to aim, release to fire; Escape or Backspace goes back; F11 is full screen.\n"
            "\n"
            "  --headless              no window on screen and no audio device; ticks run back to back\n"
            "  --seed N                seeds the random generator (default: from the clock)\n"
@@ -131,9 +133,16 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
             if (!parseLanguage(value, language)) return bad("en, ko or ja");
             options.language = language;
         } else if (option == "--frame-size") {
-            if (!parseFrameSize(value, options.frameWidth, options.frameHeight)) {
-                return bad("WIDTHxHEIGHT in pixels, such as 480x720");
+            std::uint64_t width = 0, height = 0;
+            if (!parseFrameSize(value, width, height)) return bad("WIDTHxHEIGHT in pixels, such as 480x720");
+            if (width > kLargestFrameSide || height > kLargestFrameSide) {
+                const std::string largest = std::to_string(kLargestFrameSide);
+                error = "option " + option + ": \"" + value + "\" is too large (at most " + largest + "x" +
+                        largest + " pixels)";
+                return false;
             }
+            options.frameWidth = static_cast<int>(width);
+            options.frameHeight = static_cast<int>(height);
         } else if (option == "--script") {
             if (value.empty()) return bad("a file");
             options.scriptFile = value;

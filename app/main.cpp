@@ -13,6 +13,7 @@
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Runner.h"
@@ -65,6 +66,12 @@ int main(int argc, char** argv) {
         engine::automation::StartupProfile::Scope scope(engine::automation::StartupProfile::Part::Backend);
         sdl = std::make_unique<engine::SdlBackend>(options.headless);
     }
+    if (!options.headless && !sdl->isVideoReady()) {
+        std::fprintf(stderr,
+                     "zantic: no display to open a window on (%s); use --headless to run without one\n",
+                     sdl->getVideoProblem().c_str());
+        return 1;
+    }
     std::unique_ptr<engine::automation::ProfilingBackend> profiling;
     if (profile.isEnabled()) profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
     engine::Backend& backend = profiling ? static_cast<engine::Backend&>(*profiling) : *sdl;
@@ -73,13 +80,19 @@ int main(int argc, char** argv) {
     director.setBackend(&backend);
     director.setDefaultFrameSize(
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
-    engine::FileUtils::getInstance().setWritablePath(options.dataDir);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
+    if (!files.setWritablePath(options.dataDir)) {
+        engine::logError(
+            "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
+            files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
+    }
     engine::seedRandom(options.seed ? *options.seed : seedFromClock());
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);
     StoreLink::set(options.storeLink);
     DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
-                      engine::FileUtils::getInstance().getWritablePath()});
+                      files.getWritablePath()});
     DeviceServices::setNativeCalls(&host);
     engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 

@@ -22,9 +22,10 @@ namespace overlay_test {
 struct ScreenShape {
     engine::Size pixels, visible;
 };
-/** The design's own frame, a tall one that crops the sides and a wide one that crops top and bottom. */
+/** The design's own frame and two tall ones that crop the sides (a wide frame shows the whole design,
+    barred at the sides, so it gives no other shape). */
 inline constexpr ScreenShape kScreenShapes[] = {
-    {{480, 720}, {320, 480}}, {{480, 800}, {288, 480}}, {{800, 720}, {320, 288}}};
+    {{480, 720}, {320, 480}}, {{480, 800}, {288, 480}}, {{300, 960}, {150, 480}}};
 inline std::ostream& operator<<(std::ostream& out, const ScreenShape& shape) {
     return out << shape.pixels.width << " x " << shape.pixels.height;
 }

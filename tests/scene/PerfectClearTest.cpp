@@ -97,15 +97,15 @@ TEST_F(PerfectClearTest, SceneStartBuildsTwentyStoppedBurstsOverTheFieldAndAHidd
 }
 
 TEST_F(PerfectClearTest, LowestPlacesSitOnTheGroundLineOfTheVisibleArea) {
-    // A wide frame crops the design area top and bottom: the visible origin is (0, 48).
-    View* view = View::createWithFrameSize("Zantic", Size(600, 720));
+    // A tall frame crops the design area at the sides: the visible origin is (85, 0).
+    View* view = View::createWithFrameSize("Zantic", Size(300, 960));
     view->setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
     Director::getInstance().setView(view);
-    ASSERT_EQ(Director::getInstance().getVisibleOrigin(), Vec2(0, 48));
+    ASSERT_EQ(Director::getInstance().getVisibleOrigin(), Vec2(85, 0));
     LowEndRandom low;
     setRandomSource(&low);
     HelloWorld* scene = startScene();
-    for (ParticleSystem* flower : flowers(scene)) EXPECT_EQ(flower->getPosition(), Vec2(0, 48 + 40));
+    for (ParticleSystem* flower : flowers(scene)) EXPECT_EQ(flower->getPosition(), Vec2(85, 40));
 }
 
 TEST_F(PerfectClearTest, BreakingTheLastBrickPlaysTheStingAndTheJingleAndShowsPerfectFor240Ticks) {

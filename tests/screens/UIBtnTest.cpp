@@ -159,7 +159,7 @@ void expectLayout(UIBtn* overlay, const Size& visible, const Vec2& origin) {
 }
 
 TEST_F(UIBtnTest, BuildsLayoutOnEveryScreenShape) {
-    const Size frames[] = {{480, 720}, {480, 800}, {600, 720}};  // the design, a tall and a wide screen
+    const Size frames[] = {{480, 720}, {480, 800}, {300, 960}};  // the design and two tall screens
     for (const Size& frame : frames) {
         SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
         useFrame(frame);
@@ -170,8 +170,8 @@ TEST_F(UIBtnTest, BuildsLayoutOnEveryScreenShape) {
         EXPECT_EQ(overlay->getDelegate(), nullptr);
     }
     // The frames differ in what the layout depends on.
-    useFrame(Size(600, 720));
-    EXPECT_EQ(visibleSize().height, 384.0f);
+    useFrame(Size(300, 960));
+    EXPECT_EQ(visibleSize().width, 150.0f);
     useFrame(Size(480, 800));
     EXPECT_GT(visibleOrigin().x, 0.0f);
 }
