@@ -2,8 +2,11 @@
 // user should hear about, not values to guess.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+
+#include "platform/StoreLink.h"
 
 namespace {
 
@@ -68,6 +71,9 @@ std::string CommandLine::getHelpText() {
            "  --max-ticks N           ends the run after tick N\n"
            "  --reward-ads auto|manual  auto (default): each rewarded advertisement is granted 1 s after\n"
            "                          the request; manual: only the script's reward lines answer\n"
+           "  --store-link URL        the store link that shares carry (default: " +
+           std::string(StoreLink::getDefault()) +
+           ")\n"
            "  --help                  shows this help and exits\n"
            "  --version               shows the version and exits\n";
 }
@@ -86,7 +92,7 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
         }
         const bool takesValue = option == "--seed" || option == "--data-dir" || option == "--lang" ||
                                 option == "--frame-size" || option == "--script" || option == "--max-ticks" ||
-                                option == "--reward-ads";
+                                option == "--reward-ads" || option == "--store-link";
         const bool isFlag = option == "--headless" || option == "--help" || option == "--version";
         if (!takesValue && !isFlag) {
             error = "unknown option \"" + arguments[i] + "\" (see --help)";
@@ -151,6 +157,12 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
                 options.rewardAds = engine::automation::RewardAdsMode::Manual;
             else
                 return bad("auto or manual");
+        } else if (option == "--store-link") {
+            const bool blank = std::any_of(value.begin(), value.end(),
+                                           [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+            if (value.empty() || blank)
+                return bad("a link without spaces, such as https://example.org/zantic");
+            options.storeLink = value;
         }
     }
     out = std::move(options);

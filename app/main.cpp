@@ -19,6 +19,10 @@
 #include "engine/runtime/Runner.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Language.h"
+#include "platform/DeviceServices.h"
+#include "platform/HostCallbacks.h"
+#include "platform/StoreLink.h"
+#include "platform/desktop/DesktopHost.h"
 
 namespace {
 
@@ -86,6 +90,11 @@ int main(int argc, char** argv) {
     engine::seedRandom(options.seed ? *options.seed : seedFromClock());
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);
+    StoreLink::set(options.storeLink);
+    DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
+                      files.getWritablePath()});
+    DeviceServices::setNativeCalls(&host);
+    engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 
     engine::automation::ScriptPlayer player(std::move(script));
     int status = 0;
@@ -96,5 +105,7 @@ int main(int argc, char** argv) {
         runner.setMaxTicks(options.maxTicks);
         status = runner.run();
     }
+    engine::automation::setRewardHandler({});
+    DeviceServices::setNativeCalls(nullptr);
     return status;
 }

@@ -84,6 +84,9 @@ class HelloWorld : public engine::Layer,
     void retryFunc();
 
     // ---- the host's answers to a rewarded advertisement (kind 0: the continue, any other: the resume)
+    /** Both alike. Kind 0 grants the continue once per game over (later answers, and answers behind the
+        result screen, are logged and ignored); another kind rebuilds the scene from the saved game 0.1 s
+        later, only when this scene asked for it. */
     void successRewardAd(int kind);
     void failedRewardAd(int kind);
 
@@ -167,6 +170,8 @@ class HelloWorld : public engine::Layer,
     void drawGuide(float angle, float length, const engine::Vec2& origin);
     /** The short upright guide above the resting ball. */
     void drawRestingGuide();
+    /** The continue's set-back: which bricks come back and where, into PlayerStatus's retry lists. */
+    void planRetryBricks();
     /** Opens the result screen (state GAME_PAUSE, tag 103, z 1) named `name`. */
     void showResultScreen(const std::string& name);
     /** Replaces this scene by a new game scene with the 0.6 s zoom-and-flip and drops unused textures. */
@@ -214,6 +219,8 @@ class HelloWorld : public engine::Layer,
     bool _isAimMoved = false;
     bool _isRetryUsed = false;
     bool _isPauseShown = false;
+    // A game over's continue dialog is open and has not been answered by the host.
+    bool _isContinueOffered = false;
     int _fireTick = 0;
     int _firedBallCount = 0;
     int _launchedBallCount = 0;

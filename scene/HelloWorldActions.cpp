@@ -8,7 +8,9 @@
 #include "engine/services/AudioEngine.h"
 #include "persistence/PlayerStatus.h"
 #include "persistence/SavedGameJournal.h"
+#include "platform/DateStamp.h"
 #include "platform/DeviceServices.h"
+#include "platform/StoreLink.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
@@ -169,10 +171,14 @@ void HelloWorld::alertExeBallDestroy() {
     _gameState = GAME_SHOOTING;
 }
 
-void HelloWorld::afterCaptured(bool, const std::string&) {}
+void HelloWorld::afterCaptured(bool succeeded, const std::string& path) {
+    log("screen shot%s", path.c_str());
+    const DateStamp stamp;
+    DeviceServices::showShareView(StoreLink::get(), succeeded ? path : std::string(), stamp.milliSecond());
+}
 
 void HelloWorld::captureForShare() {
-    // Held until the capture reports, should the scene be replaced before the next frame is drawn.
+    // The scene stays alive until its picture is taken, even if it is replaced meanwhile.
     RefPtr<HelloWorld> self(this);
     Director::getInstance().captureScreen(
         [self](bool succeeded, const std::string& path) { self->afterCaptured(succeeded, path); },

@@ -76,6 +76,7 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
         {"--frame-size", "0x720"}, {"--frame-size", "480x72o"},
         {"--lang", "fr"},          {"--max-ticks", "1.5"},
         {"--reward-ads", "often"}, {"--headless=yes"},
+        {"--store-link", ""},      {"--store-link", "two words"},
     };
     for (const auto& arguments : cases) {
         const ScenarioRun run = runZantic(arguments, "@0 dump launch.json\n@1 quit\n");
@@ -181,7 +182,7 @@ TEST(AutomationScenario, HelpListsEveryOptionAndVersionPrintsOne) {
     const ScenarioRun help = runZantic({"--help"}, "");
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--headless", "--seed", "--data-dir", "--lang", "--frame-size", "--script",
-                               "--max-ticks", "--reward-ads", "--help", "--version"}) {
+                               "--max-ticks", "--reward-ads", "--store-link", "--help", "--version"}) {
         EXPECT_NE(help.stdoutText.find(option), std::string::npos) << option;
     }
     const ScenarioRun version = runZantic({"--version"}, "");

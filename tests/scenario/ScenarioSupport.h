@@ -264,6 +264,14 @@ struct ScenarioRun {
     fs::path file(const std::string& name) const { return workDir / name; }
 };
 
+/** Whether the dump's audio record has the sound effect `file` played. */
+inline bool playedEffect(const Json& dump, const std::string& file) {
+    for (const Json& effect : dump["audio"]["effects"]) {
+        if (effect["file"] == file) return true;
+    }
+    return false;
+}
+
 /** The FILE of every `dump` line of a script, in file order. */
 inline std::vector<std::string> dumpFilesOf(const std::string& script) {
     std::vector<std::string> files;

@@ -1,7 +1,9 @@
 // The bottom-bar buttons and the back key in every state, the questions' answers and the pause overlay's.
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "platform/StoreLink.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "screens/UIBtn.h"
@@ -195,7 +197,7 @@ TEST_F(ActionsTest, BackWithAnOverlayOpenAndThePauseOverlaysHomeStartANewGame) {
     }
 }
 
-TEST_F(ActionsTest, PauseOverlayLeaderboardShareAndSoundToggle) {
+TEST_F(ActionsTest, PauseOverlayLeaderboardAndSoundToggle) {
     press(0);
     auto* overlay = dynamic_cast<UIBtn*>(_scene->getChildByTag(101));
     ASSERT_NE(overlay, nullptr);
@@ -204,9 +206,7 @@ TEST_F(ActionsTest, PauseOverlayLeaderboardShareAndSoundToggle) {
     ASSERT_EQ(HostCallRecord::getInstance().getCalls().size(), 1u);
     EXPECT_EQ(HostCallRecord::getInstance().getCalls()[0].method, "showLeaderboards");
 
-    _scene->doBtnItemClicked(overlay, BTN_TAG_SHARE);
-    EXPECT_TRUE(Director::getInstance().hasPendingCapture());
-    EXPECT_EQ(_scene->getChildByTag(101), overlay);  // neither closes the overlay
+    EXPECT_EQ(_scene->getChildByTag(101), overlay);  // it does not close the overlay
 
     _scene->doBtnItemVolumn(true);
     EXPECT_TRUE(PlayerStatus::sharedInstance()->getIsSoundOff());
@@ -216,6 +216,42 @@ TEST_F(ActionsTest, PauseOverlayLeaderboardShareAndSoundToggle) {
     EXPECT_FALSE(PlayerStatus::sharedInstance()->getIsSoundOff());
     EXPECT_EQ(AudioEngine::getInstance().getEffectsVolume(), 1.0f);
     EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusicVolume(), 1.0f);
+}
+
+TEST_F(ActionsTest, ShareFromThePauseOverlayTheTitleMenuAndTheResultScreenAfterTheCapture) {
+    const struct {
+        const char* name;
+        std::function<void(HelloWorld*)> share;
+    } cases[] = {
+        {"pause overlay", [](HelloWorld* scene) { scene->doBtnItemClicked(nullptr, BTN_TAG_SHARE); }},
+        {"title menu", [](HelloWorld* scene) { scene->doMenuItemClicked(nullptr, MENU_TAG_SHARE); }},
+        {"result screen", [](HelloWorld* scene) { scene->doResultItemClicked(nullptr, RESULT_TAG_SHARE); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostCallRecord::getInstance().clear();
+        clearLog();
+        c.share(_scene);
+        EXPECT_TRUE(HostCallRecord::getInstance().getCalls().empty());  // not before the picture is taken
+        Director::getInstance().drawFrame();
+        const std::string path = (_dataDir / "screenshot1.png").string();
+        EXPECT_EQ(getLogLines().back(), "screen shot" + path);
+        ASSERT_EQ(HostCallRecord::getInstance().getCalls().size(), 1u);
+        const HostCall& call = HostCallRecord::getInstance().getCalls()[0];
+        EXPECT_EQ(call.method, "showShareView");
+        EXPECT_EQ(call.signature, "(Ljava/lang/String;Ljava/lang/String;I)V");
+        ASSERT_EQ(call.args.size(), 3u);
+        EXPECT_EQ(call.args[0], NativeArgument(StoreLink::get()));
+        // The null backend takes no picture: the share goes out with no file.
+        EXPECT_EQ(call.args[1], NativeArgument(std::string()));
+        EXPECT_TRUE(std::holds_alternative<int>(call.args[2]));
+    }
+    // A picture that was taken goes with its path.
+    HostCallRecord::getInstance().clear();
+    _scene->afterCaptured(true, "/pictures/screenshot1.png");
+    ASSERT_EQ(HostCallRecord::getInstance().getCalls().size(), 1u);
+    EXPECT_EQ(HostCallRecord::getInstance().getCalls()[0].args[1],
+              NativeArgument("/pictures/screenshot1.png"));
 }
 
 TEST_F(ActionsTest, SkipWhileShownHidesTheButtonAndRecallsTheBalls) {

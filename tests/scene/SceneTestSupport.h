@@ -26,6 +26,7 @@
 #include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
 #include "screens/UIMenu.h"
+#include "tests/scene/HelloWorldTestAccess.h"
 
 class SceneTest : public ::testing::Test {
   protected:
@@ -40,6 +41,8 @@ class SceneTest : public ::testing::Test {
         engine::FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
         engine::FileUtils::getInstance().setWritablePath(_dataDir.string());
         engine::SettingsStore::getInstance().reload();
+        // The player record outlives scenes, and so it would outlive tests.
+        PlayerStatus::sharedInstance()->playerStateSetUp();
         engine::seedRandom(1);
         engine::Director& director = engine::Director::getInstance();
         director.setBackend(&_backend);
@@ -123,6 +126,14 @@ class SceneTest : public ::testing::Test {
         scene->getBricks()->getBrickList().pushBack(brick);
         scene->getBricks()->addChild(brick);
         return brick;
+    }
+    /** Brings the front brick's lower edge to the game-over line and runs the test that follows a turn
+        end: the scene's first game over opens the continue dialog. */
+    static void reachGameOver(HelloWorld* scene) {
+        engine::Sprite* front = scene->getBricks()->getBrickList().front()->getSprite();
+        front->setPositionY(scene->getGroundY() + front->getContentSize().height);
+        HelloWorldTestAccess::setGameState(scene, GAME_TURN_END);
+        scene->checkGameOver();
     }
     /** A ball of the volley at `position`, already flying at `angle`. */
     static BallUnit* addBall(HelloWorld* scene, engine::Vec2 position, float angle) {

@@ -149,4 +149,30 @@ TEST(Window, F11FillsTheScreenAsAResizeAndF11AgainLeavesFullScreen) {
     ::unsetenv("DISPLAY");
 }
 
+TEST(Window, TheHostsNoticesShowOverTheGameAndATapClosesThem) {
+    if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "no X server could be started";
+
+    scenario::ScenarioOptions options;
+    options.headless = false;
+    options.environment = {"DISPLAY=" + display.getName(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
+    // The title menu's leaderboard button, a tap on the notice, then one on the menu's play button.
+    const scenario::ScenarioRun run =
+        scenario::runZantic({},
+                            "@70 tap 66.5 100\n@90 shot notice.png\n@100 tap 160 100\n@110 tap 160 100\n@190 "
+                            "dump window.json\n@191 quit\n",
+                            options);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const auto& dump = run.dump("window.json");
+    std::vector<std::string> claimers;
+    for (const auto& input : dump["input"]) {
+        if (input["phase"] == "began")
+            claimers.push_back(input["claimedBy"].is_null() ? "" : input["claimedBy"]);
+    }
+    EXPECT_EQ(claimers, (std::vector<std::string>{"UIMenu", "NoticeOverlay", "UIMenu"}));
+    EXPECT_EQ(dump["scene"]["gameState"], 1) << "the menu heard the tap after the notice had gone";
+    EXPECT_TRUE(fs::exists(run.file("notice.png")));
+}
+
 }  // namespace

@@ -38,6 +38,12 @@ class NullBackend : public Backend, private AtlasUploader {
     double getSeconds() const override;
     void sleepSeconds(double) override {}
     bool isRealTime() const override { return false; }
+    /** Keeps the text as the clipboard's; always succeeds. */
+    bool setClipboardText(const std::string& text) override {
+        _clipboard = text;
+        return true;
+    }
+    const std::string& getClipboardText() const { return _clipboard; }
 
     /** Makes the next windows fail to open, as on a platform without a display. */
     void setOpenWindowFails(bool fails) { _openWindowFails = fails; }
@@ -65,6 +71,7 @@ class NullBackend : public Backend, private AtlasUploader {
     TtfFontProvider _fonts;
     std::uint64_t _frames = 0;
     std::size_t _lastBatches = 0, _lastTriangles = 0;
+    std::string _clipboard;
 };
 
 }  // namespace engine

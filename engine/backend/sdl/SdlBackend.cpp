@@ -206,6 +206,15 @@ double SdlBackend::getSeconds() const {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+bool SdlBackend::setClipboardText(const std::string& text) {
+    if (_headless || !_videoReady) return false;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        logError("the clipboard cannot take the text: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void SdlBackend::sleepSeconds(double seconds) {
     if (_headless || !(seconds > 0.0)) return;
     SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000.0)));

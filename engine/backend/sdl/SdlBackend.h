@@ -52,6 +52,8 @@ class SdlBackend : public Backend {
     double getSeconds() const override;
     void sleepSeconds(double seconds) override;
     bool isRealTime() const override { return !_headless; }
+    /** The desktop's clipboard; false when headless (an offscreen run has none). */
+    bool setClipboardText(const std::string& text) override;
 
     bool isHeadless() const { return _headless; }
     /** Whether video started (on a display, unless headless); if not, getVideoProblem() says why. */
