@@ -1,11 +1,13 @@
 // The bottom-bar buttons and the back key in every state, the questions' answers and the pause overlay's.
 #include <cmath>
 
+#include "dialogs/UIEndGame.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "platform/StoreLink.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
+#include "playfield/Monster.h"
 #include "screens/UIBtn.h"
 #include "tests/scene/ActionsTestSupport.h"
 
@@ -135,26 +137,51 @@ TEST_F(ActionsTest, OtherKeysDoNothing) {
     EXPECT_EQ(_scene->getChildByTag(101), nullptr);
 }
 
-TEST_F(ActionsTest, BackInTheContinueShowsTheResultScreenOnceAndDropsTheContinueDialog) {
-    Node* endGame = Node::create();
-    _scene->addChild(endGame, 1, 102);
-    HelloWorldTestAccess::setGameState(_scene, GAME_CONTINUE);
-    EventDispatcher::getInstance().dispatchKeyReleased(kKeyCodeBack);
+TEST_F(ActionsTest, BackInTheContinueDoesWhatEndGameDoes) {
+    struct Outcome {
+        int state;
+        bool isResultShown, isPauseShown, hasEndGame, hasResult;
+        std::string brickHPs;  // after a late continue answer, which must change nothing
+        bool operator==(const Outcome&) const = default;
+    };
+    auto outcomeOf = [this](const std::function<void(UIEndGame*)>& leave) {
+        _scene->gameOverControlFunc();
+        auto* endGame = dynamic_cast<UIEndGame*>(_scene->getChildByTag(102));
+        EXPECT_NE(endGame, nullptr);
+        EXPECT_EQ(_scene->getGameState(), GAME_CONTINUE);
+        leave(endGame);
+        AutoreleasePool::getInstance().drain();
+        _scene->successRewardAd(0);
+        std::string hps;
+        for (Monster* brick : _scene->getBricks()->getBrickList())
+            hps += std::to_string(brick->getHp()) + " ";
+        return Outcome{_scene->getGameState(),
+                       _scene->getIsResultShown(),
+                       _scene->getIsPauseShown(),
+                       _scene->getChildByTag(102) != nullptr,
+                       _scene->getChildByTag(103) != nullptr,
+                       hps};
+    };
 
-    EXPECT_EQ(_scene->getChildByTag(102), nullptr);
-    Node* result = _scene->getChildByTag(103);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->getName(), "RESULTBTN");
-    EXPECT_EQ(_scene->getGameState(), GAME_PAUSE);
-    EXPECT_TRUE(_scene->getIsResultShown());
-    EXPECT_FALSE(_scene->getIsPauseShown());
-
+    const Outcome byKey =
+        outcomeOf([](UIEndGame*) { EventDispatcher::getInstance().dispatchKeyReleased(kKeyCodeBack); });
+    EXPECT_EQ(byKey, (Outcome{GAME_PAUSE, true, false, false, true, byKey.brickHPs}));
+    EXPECT_EQ(_scene->getChildByTag(103)->getName(), "RESULTBTN");
     // The name guards against a second result screen.
     HelloWorldTestAccess::setGameState(_scene, GAME_CONTINUE);
     EventDispatcher::getInstance().dispatchKeyReleased(kKeyCodeBack);
     int results = 0;
     for (Node* child : _scene->getChildren()) results += child->getTag() == 103 ? 1 : 0;
     EXPECT_EQ(results, 1);
+
+    engine::seedRandom(1);
+    Director::getInstance().replaceScene(HelloWorld::createScene());
+    ticks(1);
+    _scene = currentScene;
+    _scene->doMenuItemClicked(dynamic_cast<UIMenu*>(_scene->getChildByTag(100)), MENU_TAG_START);
+    const Outcome byButton =
+        outcomeOf([this](UIEndGame* endGame) { _scene->doEndGameItemClicked(endGame, false); });
+    EXPECT_EQ(byButton, byKey);
 }
 
 TEST_F(ActionsTest, BackWithAnOverlayOpenAndThePauseOverlaysHomeStartANewGame) {
