@@ -1,6 +1,7 @@
 // The zantic executable: parses the command line, sets up the engine on SDL and runs the game.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Runner.h"
@@ -20,6 +22,11 @@
 #include "engine/services/Language.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/SavedGame.h"
+#include "persistence/SavedGameJournal.h"
+#include "platform/DeviceServices.h"
+#include "platform/HostCallbacks.h"
+#include "platform/StoreLink.h"
+#include "platform/desktop/DesktopHost.h"
 
 namespace {
 
@@ -27,7 +34,10 @@ namespace {
 // "NAME.tmp-PID" behind; each start clears those of its own files.
 void removeStaleTemporaries() {
     const engine::FileUtils& files = engine::FileUtils::getInstance();
-    for (const char* name : {engine::SettingsStore::kFileName, SavedGame::kFileName, "screenshot1.png"}) {
+    const std::string pending = std::filesystem::path(SavedGameJournal::getPendingFilePath()).filename();
+    for (const std::string& name :
+         {std::string(engine::SettingsStore::kFileName), std::string(SavedGame::kFileName), pending,
+          std::string("screenshot1.png")}) {
         files.removeStaleTemporaries(name);
     }
 }
@@ -72,6 +82,12 @@ int main(int argc, char** argv) {
         engine::automation::StartupProfile::Scope scope(engine::automation::StartupProfile::Part::Backend);
         sdl = std::make_unique<engine::SdlBackend>(options.headless);
     }
+    if (!options.headless && !sdl->isVideoReady()) {
+        std::fprintf(stderr,
+                     "zantic: no display to open a window on (%s); use --headless to run without one\n",
+                     sdl->getVideoProblem().c_str());
+        return 1;
+    }
     std::unique_ptr<engine::automation::ProfilingBackend> profiling;
     if (profile.isEnabled()) profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
     engine::Backend& backend = profiling ? static_cast<engine::Backend&>(*profiling) : *sdl;
@@ -80,11 +96,22 @@ int main(int argc, char** argv) {
     director.setBackend(&backend);
     director.setDefaultFrameSize(
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
-    engine::FileUtils::getInstance().setWritablePath(options.dataDir);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
+    if (!files.setWritablePath(options.dataDir)) {
+        engine::logError(
+            "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
+            files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
+    }
     removeStaleTemporaries();
     engine::seedRandom(options.seed ? *options.seed : seedFromClock());
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);
+    StoreLink::set(options.storeLink);
+    DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
+                      files.getWritablePath()});
+    DeviceServices::setNativeCalls(&host);
+    engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 
     engine::automation::ScriptPlayer player(std::move(script));
     int status = 0;
@@ -95,5 +122,7 @@ int main(int argc, char** argv) {
         runner.setMaxTicks(options.maxTicks);
         status = runner.run();
     }
+    engine::automation::setRewardHandler({});
+    DeviceServices::setNativeCalls(nullptr);
     return status;
 }

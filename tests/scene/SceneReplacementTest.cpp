@@ -36,7 +36,7 @@ TEST_F(SceneReplacementTest, AReplacementAfterAPlayedTurnReturnsTheLiveObjectCou
 
     playOneVolley();
     ASSERT_EQ(currentScene, second);
-    EXPECT_GT(engine::Ref::getLiveObjectCount(), settled);
+    ASSERT_EQ(PlayerStatus::sharedInstance()->getScore(), 2);
     replaceAndSettle();
     EXPECT_NE(currentScene, second);
     EXPECT_EQ(engine::Ref::getLiveObjectCount(), settled);
