@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -88,13 +87,8 @@ Json plistToJson(plist_t node) {
             plist_get_real_val(node, &value);
             return value;
         }
-        case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            Json result = text ? std::string(text) : std::string();
-            std::free(text);
-            return result;
-        }
+        case PLIST_STRING:
+            return plistText(node);
         case PLIST_ARRAY: {
             Json items = Json::array();
             for (std::uint32_t i = 0; i < plist_array_get_size(node); ++i)
@@ -103,17 +97,8 @@ Json plistToJson(plist_t node) {
         }
         case PLIST_DICT: {
             Json members = Json::object();
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(node, &iter);
-            for (;;) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, iter, &key, &value);
-                if (key == nullptr) break;
-                members[key] = plistToJson(value);
-                std::free(key);
-            }
-            std::free(iter);
+            forEachDictEntry(node,
+                             [&](const char* key, plist_t value) { members[key] = plistToJson(value); });
             return members;
         }
         default:

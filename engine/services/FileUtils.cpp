@@ -444,21 +444,11 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
         plist_free(root);
         return map;
     }
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(root, &iter);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(root, iter, &key, &value);
-        if (key == nullptr) break;
+    forEachDictEntry(root, [&](const char* key, plist_t value) {
         switch (plist_get_node_type(value)) {
-            case PLIST_STRING: {
-                char* text = nullptr;
-                plist_get_string_val(value, &text);
-                if (text != nullptr) map[key] = text;
-                std::free(text);
+            case PLIST_STRING:
+                map[key] = plistText(value);
                 break;
-            }
             case PLIST_UINT:
                 map[key] = plistIntegerText(value);
                 break;
@@ -474,9 +464,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
             default:
                 break;
         }
-        std::free(key);
-    }
-    std::free(iter);
+    });
     plist_free(root);
     return map;
 }

@@ -40,6 +40,30 @@ std::string plistIntegerText(plist_t node) {
     return std::to_string(value);
 }
 
+void forEachDictEntry(plist_t dict, const std::function<void(const char* key, plist_t value)>& visit) {
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(dict, &iter);
+    if (iter == nullptr) return;
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, iter, &key, &value);
+        if (key == nullptr) break;
+        visit(key, value);
+        std::free(key);
+    }
+    std::free(iter);
+}
+
+std::string plistText(plist_t node) {
+    if (plist_get_node_type(node) != PLIST_STRING) return {};
+    char* text = nullptr;
+    plist_get_string_val(node, &text);
+    std::string result = text ? text : "";
+    std::free(text);
+    return result;
+}
+
 bool hasTextWithNul(plist_t root) {
     // A list of pending nodes rather than recursion: a hostile file may nest thousands of levels.
     std::vector<plist_t> pending = {root};
@@ -57,20 +81,9 @@ bool hasTextWithNul(plist_t root) {
                 for (std::uint32_t i = 0; i < plist_array_get_size(node); ++i)
                     pending.push_back(plist_array_get_item(node, i));
                 break;
-            case PLIST_DICT: {
-                plist_dict_iter iter = nullptr;
-                plist_dict_new_iter(node, &iter);
-                for (;;) {
-                    char* key = nullptr;
-                    plist_t value = nullptr;
-                    plist_dict_next_item(node, iter, &key, &value);
-                    if (key == nullptr) break;
-                    std::free(key);
-                    pending.push_back(value);
-                }
-                std::free(iter);
+            case PLIST_DICT:
+                forEachDictEntry(node, [&](const char*, plist_t value) { pending.push_back(value); });
                 break;
-            }
             default:
                 break;
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <plist/plist.h>
@@ -13,6 +14,10 @@ namespace engine {
 std::int64_t plistIntegerValue(plist_t node);
 /** The integer of a PLIST_UINT node as exact decimal text ("-1", "18446744073709551615"). */
 std::string plistIntegerText(plist_t node);
+/** Calls `visit(key, value)` for each entry of a PLIST_DICT node, in the file's order. */
+void forEachDictEntry(plist_t dict, const std::function<void(const char* key, plist_t value)>& visit);
+/** The text of a PLIST_STRING node (empty for any other node). */
+std::string plistText(plist_t node);
 /** Whether a text anywhere in the tree holds a NUL byte. libplist 2.2 reads such texts (a raw NUL in
     XML, or in a binary list's string) but then asserts on them or copies past their end, so a list
     that has one is to be treated as malformed. */

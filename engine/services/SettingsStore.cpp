@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -145,14 +144,8 @@ void SettingsStore::load() {
 }
 
 void SettingsStore::loadDictionary(plist_t root) {
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(root, &iter);
     bool clamped = false;
-    for (;;) {
-        char* key = nullptr;
-        plist_t node = nullptr;
-        plist_dict_next_item(root, iter, &key, &node);
-        if (key == nullptr) break;
+    forEachDictEntry(root, [&](const char* key, plist_t node) {
         const plist_type type = plist_get_node_type(node);
         // A binary file may name a key twice: the last one read counts, and it is kept once.
         _values.erase(key);
@@ -176,9 +169,7 @@ void SettingsStore::loadDictionary(plist_t root) {
         } else {
             plist_dict_set_item(_otherValues, key, plist_copy(node));
         }
-        std::free(key);
-    }
-    std::free(iter);
+    });
     if (clamped) requireCopy(PendingCopy::KeepLoaded);
 }
 
