@@ -37,7 +37,7 @@ void removeStaleTemporaries() {
     const std::string pending = std::filesystem::path(SavedGameJournal::getPendingFilePath()).filename();
     for (const std::string& name :
          {std::string(engine::SettingsStore::kFileName), std::string(SavedGame::kFileName), pending,
-          std::string("screenshot1.png")}) {
+          std::string(DesktopHost::kLeaderboardFile), std::string("screenshot1.png")}) {
         files.removeStaleTemporaries(name);
     }
 }

@@ -125,7 +125,8 @@ TEST(ReliabilityScenario, StartUpRemovesTheTemporariesOfKilledWritesOnly) {
     fs::create_directories(dataDir);
     const std::string dead = std::to_string(deadProcessId());
     const std::vector<std::string> stale = {"settings.plist.tmp-" + dead, "FileName.plist.tmp-" + dead,
-                                            "screenshot1.png.tmp-" + dead};
+                                            "FileName.plist.pending.tmp-" + dead,
+                                            "leaderboard.plist.tmp-" + dead, "screenshot1.png.tmp-" + dead};
     const std::vector<std::string> kept = {"settings.plist.tmp-1", "notes.txt.tmp-" + dead};
     for (const std::string& name : stale) std::ofstream(dataDir / name) << "partial";
     for (const std::string& name : kept) std::ofstream(dataDir / name) << "partial";
