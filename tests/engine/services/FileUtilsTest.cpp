@@ -237,6 +237,14 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
          },
          true},
         {"bad binary", [](const std::string& path) { writeText(path, "bplist00\x01\x02\x03"); }, true},
+        // libplist would assert on the text, or copy past its end.
+        {"NUL in an XML text",
+         [](const std::string& path) {
+             writeText(path, std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>"
+                                         "<string>b\0c</string></dict></plist>",
+                                         95));
+         },
+         true},
         {"array root",
          [](const std::string& path) {
              writeText(path,
