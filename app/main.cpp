@@ -19,6 +19,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Runner.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeptCopies.h"
 #include "engine/services/Language.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/SavedGame.h"
@@ -33,12 +34,11 @@ namespace {
 // A write cut short (the process killed between creating its temporary file and the rename) leaves
 // "NAME.tmp-PID" behind; each start clears those of its own files.
 void removeStaleTemporaries() {
-    const engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string pending = std::filesystem::path(SavedGameJournal::getPendingFilePath()).filename();
     for (const std::string& name :
          {std::string(engine::SettingsStore::kFileName), std::string(SavedGame::kFileName), pending,
           std::string(DesktopHost::kLeaderboardFile), std::string("screenshot1.png")}) {
-        files.removeStaleTemporaries(name);
+        engine::KeptCopies::removeStaleTemporaries(name);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "engine/services/FileUtils.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,17 +68,6 @@ std::string defaultAssetRoot() {
     return "assets";
 }
 
-// Copies kept beside a file: "name.corrupt", "name.corrupt-2", ... up to this many.
-constexpr int kMaxAsideCopies = 1000;
-
-std::string asideName(const std::string& base, int number) {
-    return number == 1 ? base : base + "-" + std::to_string(number);
-}
-
-std::string temporaryNameFor(const std::string& path) {
-    return path + ".tmp-" + std::to_string(::getpid());
-}
-
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -91,16 +79,6 @@ bool writeAll(int fd, const std::string& bytes) {
         done += static_cast<std::size_t>(count);
     }
     return true;
-}
-
-// Makes the rename itself durable; a failure here does not undo a write that already happened.
-void syncParentFolder(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 std::string realText(plist_t node) {
@@ -221,6 +199,19 @@ std::string FileReadResult::describe(std::size_t limit) const {
     return "unreadable";
 }
 
+std::string FileUtils::getTemporaryPath(const std::string& path) {
+    return path + ".tmp-" + std::to_string(::getpid());
+}
+
+void FileUtils::syncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 bool FileUtils::isNonRegularTarget(const std::string& path) const {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
@@ -234,7 +225,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     }
     // A writable folder known to be unusable was reported once already; its every write failing is no news.
     const bool reported = !_writablePathProblem.empty() && path.rfind(_writablePath, 0) == 0;
-    const std::string temp = temporaryNameFor(path);
+    const std::string temp = getTemporaryPath(path);
     // A leftover of an earlier process that had our number goes; anything else in the way stays.
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -266,7 +257,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         if (!reported) logError("cannot write %s: %s failed: %s", path.c_str(), step, std::strerror(error));
         return false;
     }
-    syncParentFolder(path);
+    syncFolderOf(path);
     return true;
 }
 
@@ -275,7 +266,7 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
         logError("cannot move %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
         return false;
     }
-    syncParentFolder(to);
+    syncFolderOf(to);
     return true;
 }
 
@@ -336,90 +327,6 @@ bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, pl
         return false;
     }
     return true;
-}
-
-namespace {
-
-// Hard-links `from` to the first free name of the series; link() never replaces, so an earlier copy
-// survives even a race. Where hard links are not possible, a rename to a name seen free is used.
-bool linkToFreeName(const std::string& from, const std::string& base, std::string& chosen, bool move) {
-    for (int number = 1; number <= kMaxAsideCopies; ++number) {
-        const std::string candidate = asideName(base, number);
-        if (::link(from.c_str(), candidate.c_str()) == 0) {
-            if (move) ::unlink(from.c_str());
-            chosen = candidate;
-            syncParentFolder(candidate);
-            return true;
-        }
-        if (errno == EEXIST) continue;
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return false;
-        struct stat info;
-        if (::lstat(candidate.c_str(), &info) == 0) continue;
-        if (::rename(from.c_str(), candidate.c_str()) != 0) return false;
-        chosen = candidate;
-        syncParentFolder(candidate);
-        return true;
-    }
-    errno = EEXIST;
-    return false;
-}
-
-}  // namespace
-
-bool FileUtils::moveAside(const std::string& path, const std::string& suffix, std::string& aside) const {
-    return linkToFreeName(path, path + suffix, aside, true);
-}
-
-bool FileUtils::writeAside(const std::string& path, const std::string& suffix, const std::string& bytes,
-                           std::string& aside) const {
-    const std::string temp = temporaryNameFor(path);
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logError("cannot keep a copy of %s: cannot create %s: %s", path.c_str(), temp.c_str(),
-                 std::strerror(errno));
-        return false;
-    }
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && !linkToFreeName(temp, path + suffix, aside, true)) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlink(temp.c_str());
-        logError("cannot keep a copy of %s as %s: %s", path.c_str(), (path + suffix).c_str(),
-                 std::strerror(error));
-    }
-    return written;
-}
-
-int FileUtils::removeStaleTemporaries(const std::string& fileName) const {
-    const std::string prefix = fileName + ".tmp-";
-    int removed = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(getWritablePath(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        pid_t pid = 0;
-        const char* digits = name.data() + prefix.size();
-        const auto parsed = std::from_chars(digits, name.data() + name.size(), pid);
-        if (parsed.ec != std::errc() || parsed.ptr != name.data() + name.size() || pid <= 0) continue;
-        // A process that still runs may be writing it right now (another zantic on the same folder).
-        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
-        struct stat info;
-        const std::string path = entry.path().string();
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (::unlink(path.c_str()) == 0) {
-            log("removed %s, left by a write that did not finish", path.c_str());
-            ++removed;
-        }
-    }
-    return removed;
 }
 
 bool FileUtils::writePlistFile(plist_t root, const std::string& path) const {

@@ -75,18 +75,11 @@ class FileUtils {
         stands there. */
     bool isNonRegularTarget(const std::string& path) const;
 
-    /** Moves the file at `path` to the first free name among `path + suffix`, `path + suffix + "-2"`,
-        "-3", ..., never replacing an earlier copy. The name used goes to `aside`. False, with errno
-        kept, when it cannot (ENOENT: nothing was there). */
-    bool moveAside(const std::string& path, const std::string& suffix, std::string& aside) const;
-    /** Writes `bytes`, synced, to the first free name of the same series as moveAside, never replacing
-        an earlier copy; the name used goes to `aside`. False (logged) when it cannot. */
-    bool writeAside(const std::string& path, const std::string& suffix, const std::string& bytes,
-                    std::string& aside) const;
-    /** Removes the temporary files writeFileAtomically left beside `<writable folder>/<fileName>` when a
-        process died during a write: "<fileName>.tmp-PID" whose process no longer runs. Returns how many
-        were removed (each is logged). */
-    int removeStaleTemporaries(const std::string& fileName) const;
+    /** The temporary file writeFileAtomically writes before its rename: `path` + ".tmp-" + this process's
+        id. */
+    static std::string getTemporaryPath(const std::string& path);
+    /** Makes a rename or link in the folder of `path` durable (best effort: a failure is ignored). */
+    static void syncFolderOf(const std::string& path);
     /** Moves `from` to `to` (same folder), replacing `to` in one step, and makes the move durable; false,
         logged, when it cannot. */
     bool renameFile(const std::string& from, const std::string& to) const;

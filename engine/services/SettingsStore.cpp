@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeptCopies.h"
 #include "engine/services/PlistValues.h"
 
 namespace engine {
@@ -190,13 +191,12 @@ void SettingsStore::requireCopy(PendingCopy copy) {
 }
 
 bool SettingsStore::makePendingCopy() {
-    FileUtils& files = FileUtils::getInstance();
     std::string aside;
     switch (_pendingCopy) {
         case PendingCopy::None:
             return true;
         case PendingCopy::MoveCorrupt:
-            if (!files.moveAside(_path, kCorruptSuffix, aside)) {
+            if (!KeptCopies::moveAside(_path, kCorruptSuffix, aside)) {
                 if (errno == ENOENT) break;  // gone since it was read: nothing is left to protect
                 logError("settings file %s cannot be read and cannot be moved to %s: %s", _path.c_str(),
                          (_path + kCorruptSuffix).c_str(), std::strerror(errno));
@@ -206,7 +206,7 @@ bool SettingsStore::makePendingCopy() {
                      aside.c_str());
             break;
         case PendingCopy::KeepLoaded:
-            if (!files.writeAside(_path, kKeptSuffix, _loadedBytes, aside)) return false;
+            if (!KeptCopies::writeAside(_path, kKeptSuffix, _loadedBytes, aside)) return false;
             log("settings: the file as it was is kept as %s", aside.c_str());
             break;
     }

@@ -1,6 +1,5 @@
 // Paths, atomic writes and property-list reading of FileUtils.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -314,49 +313,6 @@ TEST_F(FileUtilsTest, OnlyRegularFilesAreReadOrReplaced) {
     EXPECT_EQ(files.readRegularFile(pathOf("big"), bytes, 99).status, FileReadStatus::TooLarge);
     EXPECT_TRUE(bytes.empty());
     EXPECT_TRUE(files.readRegularFile(pathOf("big"), bytes, 100).isOk());
-}
-
-TEST_F(FileUtilsTest, KeptCopiesNeverReplaceOneAnother) {
-    FileUtils& files = FileUtils::getInstance();
-    const std::string path = pathOf("settings.plist");
-    std::string aside;
-    for (const char* bytes : {"first", "second"}) {
-        writeText(path, bytes);
-        ASSERT_TRUE(files.moveAside(path, ".corrupt", aside));
-    }
-    EXPECT_EQ(aside, path + ".corrupt-2");
-    ASSERT_TRUE(files.writeAside(path, ".corrupt", "third", aside));
-    EXPECT_EQ(aside, path + ".corrupt-3");
-    ASSERT_TRUE(files.writeAside(path, ".kept", "fourth", aside));
-    EXPECT_EQ(aside, path + ".kept");
-
-    EXPECT_EQ(listFolder(_folder),
-              (std::vector<std::string>{"settings.plist.corrupt", "settings.plist.corrupt-2",
-                                        "settings.plist.corrupt-3", "settings.plist.kept"}));
-    EXPECT_EQ(readText(path + ".corrupt"), "first");
-    EXPECT_EQ(readText(path + ".corrupt-2"), "second");
-    EXPECT_EQ(readText(path + ".corrupt-3"), "third");
-    EXPECT_FALSE(files.moveAside(path, ".corrupt", aside));
-    EXPECT_EQ(errno, ENOENT);
-}
-
-TEST_F(FileUtilsTest, StartUpRemovesOnlyTheTemporariesOfDeadWriters) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);
-    const std::string dead = "settings.plist.tmp-" + std::to_string(child);
-    const std::string ours = "settings.plist.tmp-" + std::to_string(::getpid());
-    const std::string living = "settings.plist.tmp-1";  // init runs as long as the machine does
-    for (const std::string& name :
-         {dead, ours, living, std::string("settings.plist.tmp-12x"), std::string("other.plist.tmp-1234567")})
-        writeText(pathOf(name), "partial");
-    std::filesystem::create_directory(pathOf("settings.plist.tmp-7"));
-
-    EXPECT_EQ(FileUtils::getInstance().removeStaleTemporaries("settings.plist"), 2);
-    EXPECT_EQ(listFolder(_folder),
-              (std::vector<std::string>{"other.plist.tmp-1234567", "settings.plist.tmp-1",
-                                        "settings.plist.tmp-12x", "settings.plist.tmp-7"}));
 }
 
 TEST_F(FileUtilsTest, ReadPlistFileHandsBackAnyRootAndNullOnFailure) {
