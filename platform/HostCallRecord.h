@@ -1,10 +1,12 @@
-// The record of every call that reached the host, kept for tests and the state dump.
+// The record of the calls that reached the host (the newest few thousand), kept for tests and the state
+// dump.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/BoundedRecord.h"
 #include "platform/NativeCallInterface.h"
 
 struct HostCall {
@@ -17,13 +19,16 @@ struct HostCall {
 class HostCallRecord {
   public:
     static HostCallRecord& getInstance();
-    void add(HostCall call) { _calls.push_back(std::move(call)); }
+    /** Appends a call; past the record's capacity the oldest calls go. */
+    void add(HostCall call) { _calls.add(std::move(call)); }
     /** Adds a call made now, stamped with the ticks done so far. */
     void record(const std::string& method, const std::string& signature,
                 const std::vector<NativeArgument>& args);
-    const std::vector<HostCall>& getCalls() const { return _calls; }
+    /** The calls kept, oldest first: the newest engine::BoundedRecord<HostCall>::kDefaultCapacity at most
+        (every game over and every scene reports a score, so keeping all would grow without end). */
+    const std::vector<HostCall>& getCalls() const { return _calls.entries(); }
     void clear() { _calls.clear(); }
 
   private:
-    std::vector<HostCall> _calls;
+    engine::BoundedRecord<HostCall> _calls;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BoundedRecord.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -104,8 +105,8 @@ class EventDispatcher {
 
     /** The inputs delivered, oldest first: the newest kInputRecordCapacity at most (a drag in a window
         delivers a move per mouse event, so keeping all would grow without end). */
-    const std::vector<InputRecord>& getInputRecord() const { return _record; }
-    static constexpr std::size_t kInputRecordCapacity = 4000;
+    const std::vector<InputRecord>& getInputRecord() const { return _record.entries(); }
+    static constexpr std::size_t kInputRecordCapacity = BoundedRecord<InputRecord>::kDefaultCapacity;
     void setTickSource(std::function<std::uint64_t()> source) { _tickSource = std::move(source); }
     void reset();
 
@@ -122,7 +123,7 @@ class EventDispatcher {
     bool _enabled = true;
     Node* _root = nullptr;
     std::uint64_t _nextSerial = 1;
-    std::vector<InputRecord> _record;
+    BoundedRecord<InputRecord> _record;
     std::function<std::uint64_t()> _tickSource;
 };
 

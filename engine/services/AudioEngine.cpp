@@ -64,10 +64,7 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     std::uint64_t tick = _tickSource ? _tickSource() : 0;
     // A long game plays an effect per brick hit: keep the newest plays only, like the log.
-    if (_effectRecord.size() >= kEffectRecordCapacity) {
-        _effectRecord.erase(_effectRecord.begin(), _effectRecord.begin() + kEffectRecordCapacity / 2);
-    }
-    _effectRecord.push_back({tick, file, loop, pitch, pan, gain});
+    _effectRecord.add({tick, file, loop, pitch, pan, gain});
     if (!_device) return kNoEffect;
     return _device->playEffect(resolve(file), loop, pitch, pan, gain);
 }

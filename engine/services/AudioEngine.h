@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backend/Backend.h"
+#include "engine/base/BoundedRecord.h"
 
 namespace engine {
 
@@ -70,9 +71,9 @@ class AudioEngine {
     float getEffectsVolume() const { return _effectsVolume; }
 
     /** Every effect played since the last clearRecord(), in order. */
-    const std::vector<EffectPlay>& getEffectRecord() const { return _effectRecord; }
+    const std::vector<EffectPlay>& getEffectRecord() const { return _effectRecord.entries(); }
     /** The record keeps at most this many of the newest plays. */
-    static constexpr std::size_t kEffectRecordCapacity = 4000;
+    static constexpr std::size_t kEffectRecordCapacity = BoundedRecord<EffectPlay>::kDefaultCapacity;
     const MusicState& getMusicState() const { return _music; }
     /** Every preload call, in order. */
     const std::vector<AudioPreload>& getPreloads() const { return _preloads; }
@@ -86,7 +87,7 @@ class AudioEngine {
 
     AudioDevice* _device = nullptr;
     std::function<std::uint64_t()> _tickSource;
-    std::vector<EffectPlay> _effectRecord;
+    BoundedRecord<EffectPlay> _effectRecord;
     std::vector<AudioPreload> _preloads;
     MusicState _music;
     float _musicVolume = 1.0f;

@@ -220,7 +220,7 @@ void SettingsStore::set(const std::string& key, SettingsValue value) {
     ensureLoaded();
     dropOtherValue(key, std::holds_alternative<bool>(value) ? "a boolean" : "an integer");
     _values[key] = value;
-    _writeRecord.push_back({key, value});
+    _writeRecord.add({key, value});
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 #include <plist/plist.h>
 
+#include "engine/base/BoundedRecord.h"
+
 namespace engine {
 
 /** A stored setting: an integer or a boolean. */
@@ -63,8 +65,9 @@ class SettingsStore {
     /** Forgets everything, the write record included; the next use loads the file again. */
     void resetForTests();
 
-    /** Every set call since the last clear, in order. */
-    const std::vector<SettingsWrite>& getWriteRecord() const { return _writeRecord; }
+    /** The set calls since the last clear, in order: the newest BoundedRecord's default capacity at
+        most (every turn may store a hint count, so keeping all would grow without end). */
+    const std::vector<SettingsWrite>& getWriteRecord() const { return _writeRecord.entries(); }
     void clearWriteRecord() { _writeRecord.clear(); }
 
     /** Path of the settings file the store reads and writes. */
@@ -86,7 +89,7 @@ class SettingsStore {
 
     std::map<std::string, SettingsValue> _values;
     plist_t _otherValues = nullptr;
-    std::vector<SettingsWrite> _writeRecord;
+    BoundedRecord<SettingsWrite> _writeRecord;
     std::string _path;
     // The file's bytes as loaded, for a kept copy.
     std::string _loadedBytes;

@@ -9,6 +9,7 @@
 
 #include "platform/DateStamp.h"
 #include "platform/DeviceServices.h"
+#include "platform/HostCallRecord.h"
 #include "platform/NativeCallInterface.h"
 #include "platform/RewardAdRequests.h"
 #include "tests/platform/PlatformTestSupport.h"
@@ -80,6 +81,18 @@ TEST_F(DeviceServicesTest, ARewardRequestIsOutstandingUntilItsAnswer) {
     EXPECT_TRUE(RewardAdRequests::takeAnswer(1));
     EXPECT_TRUE(RewardAdRequests::takeAnswer(1));
     EXPECT_FALSE(RewardAdRequests::takeAnswer(1));
+}
+
+TEST(HostCallRecordTest, KeepsTheNewestCallsOnly) {
+    // Every scene build and every game over reports a score: a long session must not keep them all.
+    HostCallRecord::getInstance().clear();
+    for (int score = 0; score < 100000; ++score) DeviceServices::updateTopScore(score);
+    const std::vector<HostCall>& calls = HostCallRecord::getInstance().getCalls();
+    EXPECT_LE(calls.size(), engine::BoundedRecord<HostCall>::kDefaultCapacity);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().method, "updateTopScoreLeaderboard");
+    EXPECT_EQ(calls.back().args, std::vector<NativeArgument>{99999});
+    HostCallRecord::getInstance().clear();
 }
 
 TEST(DateStamp, MillisecondsKeepTheLow32BitsAsASignedNumber) {

@@ -260,12 +260,17 @@ TEST_F(SettingsStoreTest, UnparsableFileThatCannotBeMovedAsideIsNeverOverwritten
     EXPECT_TRUE(store().getBoolForKey("soundOn"));
 }
 
-TEST_F(SettingsStoreTest, WriteRecordKeepsEverySetInOrder) {
+TEST_F(SettingsStoreTest, WriteRecordKeepsTheNewestSetsInOrder) {
     store().setIntegerForKey("a", 1);
     store().setBoolForKey("b", true);
     store().setIntegerForKey("a", 2);
     const std::vector<SettingsWrite> expected = {{"a", 1}, {"b", true}, {"a", 2}};
     EXPECT_EQ(store().getWriteRecord(), expected);
+
+    // A long session stores a value every turn; the record keeps the newest, not all of them.
+    for (int i = 0; i < 100000; ++i) store().setIntegerForKey("turn", i);
+    EXPECT_LE(store().getWriteRecord().size(), BoundedRecord<SettingsWrite>::kDefaultCapacity);
+    EXPECT_EQ(store().getWriteRecord().back(), (SettingsWrite{"turn", 99999}));
 
     store().clearWriteRecord();
     EXPECT_TRUE(store().getWriteRecord().empty());
