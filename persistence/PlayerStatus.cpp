@@ -162,7 +162,12 @@ void PlayerStatus::loadCurrentStatePreference(engine::Layer* layer) {
 
     const float side = (engine::Director::getInstance().getVisibleSize().width - kBrickGapTotal) /
                        static_cast<float>(kBricksPerRow);
-    for (int i = 0; i < getIndexCount(); ++i) {
+    int count = getIndexCount();
+    if (count > SavedGame::kMaxBricks) {
+        engine::log("saved game lists %d bricks; the first %d are restored", count, SavedGame::kMaxBricks);
+        count = SavedGame::kMaxBricks;
+    }
+    for (int i = 0; i < count; ++i) {
         const std::optional<SavedGame::Brick> saved = SavedGame::readBrick(entries, i);
         Monster* brick = nullptr;
         if (saved) {

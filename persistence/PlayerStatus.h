@@ -32,8 +32,8 @@ class PlayerStatus {
         first. All or nothing: false, with the previous save kept whole, when a half cannot be written. */
     bool saveCurrentStatePreference(engine::RefList<Monster> bricks);
     /** Reads the six saved counters, then rebuilds the saved bricks into `restoredBricks` (emptied
-        first), their bursts going on `layer`. Stops at the first brick the file cannot describe; restores
-        none from a bricks file the counters were not saved with. */
+        first), their bursts going on `layer`. Stops at the first brick the file cannot describe and after
+        SavedGame::kMaxBricks; restores none from a bricks file the counters were not saved with. */
     void loadCurrentStatePreference(engine::Layer* layer);
 
     int getScore() const { return _score; }

@@ -11,6 +11,10 @@ class SavedGame {
   public:
     /** Name of the bricks file inside the writable folder. */
     static constexpr const char* kFileName = "FileName.plist";
+    /** Most bricks a resume rebuilds. A field holds six bricks a row and fewer than ten rows, so this is
+        ten full fields and more; a file listing tens of thousands (10 MB of entries) would otherwise
+        take minutes and hundreds of megabytes to rebuild and then to play. */
+    static constexpr int kMaxBricks = 600;
 
     /** What the file keeps of one brick. */
     struct Brick {

@@ -1,6 +1,7 @@
 // The scene's ball-brick collision pass: contact tests, push-out, reflection, damage and extra balls.
 #include <cmath>
 
+#include "engine/base/Saturating.h"
 #include "engine/services/AudioEngine.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
@@ -79,7 +80,7 @@ void HelloWorld::bricksCollision() {
                             balls.size() > static_cast<std::size_t>(_maxCollisionBallCount) || hitIndex > 2;
                     } else {
                         playEffect("sounds/tick3.mp3");
-                        ++_totalBallCount;
+                        _totalBallCount = addSaturated(_totalBallCount, 1);
                         ball->setAngleMakeBall(ball->getAnglePoint1(B, P));
                         ball->setPointMakeBall(B);
                         _ballsToMake.pushBack(ball);

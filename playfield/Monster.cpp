@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
+#include "engine/base/Saturating.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
 #include "playfield/ExplosionEffect.h"
@@ -86,7 +87,7 @@ bool Monster::init(const Vec2& centre, const engine::Size& cellSize, float, int 
 Monster::~Monster() = default;
 
 void Monster::controlHPAndLabel(bool show) {
-    _hp -= 1;
+    _hp = engine::addSaturated(_hp, -1);
     if (_brickType != BRICK_TYPE_BONUS_BALL) {
         if (_hpLabel != nullptr) _hpLabel->setString(std::to_string(_hp));
         const std::uint8_t g = damageGreen(_hp, _hpMax);

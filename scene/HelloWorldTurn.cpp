@@ -1,5 +1,6 @@
 // The turn advance at the end of a volley: new row, bricks down, score, next launch point, hint.
 #include "engine/actions/Action.h"
+#include "engine/base/Saturating.h"
 #include "engine/runtime/Director.h"
 #include "persistence/PlayerStatus.h"
 #include "playfield/BallUnit.h"
@@ -19,8 +20,8 @@ void HelloWorld::gameDifficultControl() {
     _returnedBallCount = 0;
     _fireTick = 0;
 
-    _brickHP += 1;
-    if (_brickHP == 1) _brickHP = player->getBrickHP() + 1;
+    _brickHP = addSaturated(_brickHP, 1);
+    if (_brickHP == 1) _brickHP = addSaturated(player->getBrickHP(), 1);
 
     // Bonus-ball bricks that came too low break here, so they never reach the game-over line.
     RefList<Monster>& bricks = _bricks->getBrickList();
@@ -87,6 +88,6 @@ void HelloWorld::runPullHint() {
 
 void HelloWorld::scoreLabelSet() {
     PlayerStatus* player = PlayerStatus::sharedInstance();
-    player->setScore(player->getScore() + 1);
+    player->setScore(addSaturated(player->getScore(), 1));
     _scoreLabel->setString(std::to_string(player->getScore()));
 }

@@ -1,6 +1,7 @@
 // Brick: picture and label, damage colours, breaking with a visible or hidden burst.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -156,6 +157,15 @@ TEST_F(MonsterTest, ClearedBonusBrickBreaksWithAVisibleBurst) {
     EXPECT_FALSE(brick->getSprite()->isVisible());
     EXPECT_TRUE(brick->getParticle()->isActive());
     EXPECT_TRUE(brick->getParticle()->isVisible());
+}
+
+TEST_F(MonsterTest, AHitOnTheLowestHitPointsAnIntHoldsBreaksTheBrickWithoutWrappingRound) {
+    // A saved game may bring such a brick back; a step below would wrap to the highest count.
+    Monster* brick = makeBrick(BRICK_TYPE_SQUARE, INT_MIN, 10);
+    brick->controlHPAndLabel(true);
+    EXPECT_EQ(brick->getHp(), INT_MIN);
+    EXPECT_EQ(labelOf(brick)->getString(), "-2147483648");
+    EXPECT_FALSE(brick->getSprite()->isVisible());
 }
 
 TEST_F(MonsterTest, DamageColourStaysInRangeWhenHitPointsLeaveZeroToMax) {

@@ -1,10 +1,12 @@
 // The scene's ball-brick collision pass: contact tests at their boundaries, responses and damage.
+#include <climits>
 #include <cmath>
 
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
 #include "playfield/Monster.h"
+#include "tests/scene/HelloWorldTestAccess.h"
 #include "tests/scene/SceneTestSupport.h"
 
 using namespace engine;
@@ -144,6 +146,16 @@ TEST_F(CollisionTest, BonusBrickGivesABallThatStartsFromItsCentreOneTickLater) {
     BallUnit* extra = balls().back();
     EXPECT_EQ(extra->getSprite()->getPosition(), Vec2(160, 300));
     EXPECT_NEAR(extra->getAngle(), kPi / 2, 1e-5f);  // from the ball towards the brick's centre: up
+}
+
+TEST_F(CollisionTest, ABonusBrickLeavesABallCountAtTheTopOfTheRangeThere) {
+    // A resumed save may hold any stored count; one more would wrap to the lowest.
+    addBrick({160, 300}, BRICK_TYPE_BONUS_BALL, 1);
+    addBrick({40, 400}, BRICK_TYPE_SQUARE);
+    HelloWorldTestAccess::setTotalBallCount(_scene, INT_MAX);
+    addBall({160, 288}, kPi / 2);
+    _scene->bricksCollision();
+    EXPECT_EQ(_scene->getTotalBallCount(), INT_MAX);
 }
 
 TEST_F(CollisionTest, NearTestSkipsBricksFartherThanTwoBallWidths) {

@@ -6,6 +6,7 @@
 struct HelloWorldTestAccess {
     static void setGameState(HelloWorld* s, int state) { s->_gameState = state; }
     static void setBrickHP(HelloWorld* s, int hp) { s->_brickHP = hp; }
+    static void setTotalBallCount(HelloWorld* s, int n) { s->_totalBallCount = n; }
     static void setFiredBallCount(HelloWorld* s, int n) { s->_firedBallCount = n; }
     static void setVolleyBallCount(HelloWorld* s, int n) { s->_volleyBallCount = n; }
     static void setNoHitTickCount(HelloWorld* s, int n) { s->_noHitTickCount = n; }

@@ -7,59 +7,11 @@
 #include "persistence/SavedGame.h"
 #include "playfield/Balls.h"
 #include "playfield/Monster.h"
-#include "tests/scene/ActionsTestSupport.h"
 #include "tests/scene/ReadOnlyFolder.h"
+#include "tests/scene/SaveResumeTestSupport.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct FieldBrick {
-    Vec2 position;
-    int hp;
-    Brick_Type type;
-};
-
-class SaveResumeTest : public ActionsTest {
-  protected:
-    /** Replaces the bricks on the field by twelve known ones: two rows, hit points 1 to 12. */
-    std::vector<FieldBrick> layTwelveBricks() {
-        clearBricks(_scene);
-        std::vector<FieldBrick> laid;
-        for (int i = 0; i < 12; ++i) {
-            const FieldBrick brick{Vec2(29.0f + 52.0f * static_cast<float>(i % 6), 404.0f - 52.0f * (i / 6)),
-                                   i + 1, i == 4 ? BRICK_TYPE_BONUS_BALL : BRICK_TYPE_SQUARE};
-            addBrick(_scene, brick.position, brick.type, brick.hp);
-            laid.push_back(brick);
-        }
-        return laid;
-    }
-
-    /** What a save that wrote its two halves one after the other would leave after a crash between
-        them: a 12-brick file beside the counters of an 11-brick save. */
-    void layHalvesOfTwoSaves() {
-        layTwelveBricks();
-        saveNow();
-        const std::string twelve = fileText(bricksFile());
-        _scene->getBricks()->getBrickList().erase(11);
-        saveNow();
-        std::ofstream(bricksFile()) << twelve;
-    }
-
-    /** A new game scene built as the resume builds it, with the store read back from its file. */
-    HelloWorld* resumeInANewScene() {
-        SettingsStore::getInstance().reload();
-        PlayerStatus::sharedInstance()->setIsResumeStart(true);
-        Director::getInstance().replaceScene(HelloWorld::createScene());
-        ticks(1);
-        return currentScene;
-    }
-
-    fs::path bricksFile() const { return _dataDir / "FileName.plist"; }
-};
-
-}  // namespace
 
 TEST_F(SaveResumeTest, YesSavesTheFieldAndANewSceneResumesItWhole) {
     const std::vector<FieldBrick> laid = layTwelveBricks();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "engine/actions/ActionManager.h"
@@ -19,6 +20,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/PlayerStatus.h"
+#include "persistence/SavedGameJournal.h"
 #include "platform/HostCallRecord.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
@@ -140,6 +142,26 @@ class SceneTest : public ::testing::Test {
         scene->getBalls()->ballsMake(position, 1, 8.0f, angle, true, engine::Color4B::WHITE, 40.0f);
         return scene->getBalls()->getBallList().back();
     }
+
+    /** Rewrites the store's file without `key`, every other value kept. */
+    static void eraseStoredKey(const std::string& key) {
+        engine::SettingsStore& store = engine::SettingsStore::getInstance();
+        std::map<std::string, engine::SettingsValue> kept = store.getAll();
+        kept.erase(key);
+        std::filesystem::remove(store.getFilePath());
+        store.reload();
+        for (const auto& [name, value] : kept) {
+            if (const bool* flag = std::get_if<bool>(&value)) {
+                store.setBoolForKey(name, *flag);
+            } else {
+                store.setIntegerForKey(name, std::get<int>(value));
+            }
+        }
+        ASSERT_TRUE(store.flush());
+    }
+    /** Rewrites the store without the saved game's digest, as a save of an older make (or one written by
+        hand) stands. */
+    static void forgetDigest() { eraseStoredKey(SavedGameJournal::kDigestKey); }
 
     engine::NullBackend _backend;
     std::filesystem::path _dataDir;

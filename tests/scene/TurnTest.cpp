@@ -1,4 +1,5 @@
 // The turn advance and the no-hit counter that offers the skip button.
+#include <climits>
 #include <functional>
 
 #include "playfield/BallUnit.h"
@@ -58,6 +59,27 @@ TEST_F(TurnTest, TurnAdvanceAddsARowMovesEverythingDownAndScores) {
     }
     // The new row now stands where the first one stood.
     EXPECT_FLOAT_EQ(bricks()[before]->getSprite()->getPositionY(), ys[0]);
+}
+
+TEST_F(TurnTest, CountersAtTheTopOfTheRangeStayThereThroughATurn) {
+    // A resumed save may hold any stored count; a step up would wrap them to the lowest.
+    const struct {
+        const char* name;
+        int brickHP;       // the scene's
+        int savedBrickHP;  // the player record's, taken when the scene's has run down to 0
+    } cases[] = {{"scene's count", INT_MAX, 10}, {"saved count", 0, INT_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HelloWorldTestAccess::setBrickHP(_scene, c.brickHP);
+        PlayerStatus::sharedInstance()->setBrickHP(c.savedBrickHP);
+        PlayerStatus::sharedInstance()->setScore(INT_MAX);
+        HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+        _scene->gameDifficultControl();
+        EXPECT_EQ(_scene->getBrickHP(), INT_MAX);
+        EXPECT_EQ(PlayerStatus::sharedInstance()->getScore(), INT_MAX);
+        EXPECT_EQ(_scene->getScoreLabel()->getString(), "2147483647");
+        ticks(60);
+    }
 }
 
 TEST_F(TurnTest, LowBonusBrickBreaksAtTheTurnEnd) {

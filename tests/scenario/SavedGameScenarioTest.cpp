@@ -1,0 +1,80 @@
+// Saved games through the real executable: a hand-written save whose numbers stand at the ends of their
+// ranges resumed, drawn and played on.
+#include <climits>
+
+#include "tests/scenario/ScenarioSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::Json;
+
+struct SavedBrick {
+    const char *x, *y, *hp, *hpMax, *type;
+};
+
+/** The bricks file as a save writes it: five text entries per brick. */
+std::string bricksFile(const std::vector<SavedBrick>& bricks) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (std::size_t i = 0; i < bricks.size(); ++i) {
+        const SavedBrick& b = bricks[i];
+        const std::pair<const char*, const char*> entries[] = {
+            {"posx", b.x}, {"posy", b.y}, {"poshp", b.hp}, {"poshpmax", b.hpMax}, {"bricktype", b.type}};
+        for (const auto& [field, text] : entries) {
+            xml += "\t<key>" + std::string(field) + std::to_string(i) + "</key>\n\t<string>" + text +
+                   "</string>\n";
+        }
+    }
+    return xml + "</dict>\n</plist>\n";
+}
+
+TEST(SavedGameScenario, AHandWrittenSaveAtTheEndsOfEveryRangeResumesDrawsAndPlaysOn) {
+    scenario::TempFolder data("zantic-hostile-save");
+    const std::vector<SavedBrick> bricks = {
+        {"29.000000", "356.0000000", "-2147483648", "10", "0"},  // breaks at its first hit
+        {"81.000000", "356.0000000", "2147483647", "2147483647", "0"},
+        {"133.000000", "356.0000000", "0", "0", "1"},
+        {"185.000000", "356.0000000", "-7", "-7", "0"},
+        {"3e38", "356.0000000", "5", "5", "0"},  // far beyond the right wall
+        {"237.000000", "-3e38", "5", "5", "0"},  // far below the ground line: the game is over
+        {"-3e38", "3e38", "5", "5", "2"},
+        {"291.000000", "304.0000000", "1", "1", "2"},
+    };
+    std::ofstream(data.path() / "FileName.plist") << bricksFile(bricks);
+    // Counters that one more turn would push past the top, and no digest: a save written by hand.
+    std::ofstream(data.path() / "settings.plist")
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+           "<key>Brick_HP</key><integer>2147483647</integer>"
+           "<key>Saved_Score</key><integer>2147483647</integer>"
+           "<key>Total_Ball_Count</key><integer>10</integer>"
+           "<key>Fire_Pos_X</key><integer>160</integer>"
+           "<key>Index_Count</key><integer>8</integer>"
+           "<key>SAVE_TUTORIAL</key><true/><key>PULL_TUTORIAL</key><integer>3</integer>"
+           "</dict></plist>";
+    scenario::ScenarioOptions options;
+    options.dataDir = data.path();
+    const scenario::ScenarioRun run =
+        scenario::runZantic({"--seed", "5"}, scenario::readScript("resume_and_play.txt"), options);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+
+    const Json& resumed = run.dump("resumed.json")["scene"];
+    ASSERT_EQ(resumed["bricks"].size(), bricks.size()) << "every describable brick comes back";
+    EXPECT_EQ(resumed["bricks"][0]["hp"], INT_MIN);
+    EXPECT_EQ(resumed["score"], INT_MAX);
+    EXPECT_EQ(resumed["brickHP"], INT_MAX);
+    // The brick below the ground line ends the first turn in a game over; the continue sets the field
+    // back but keeps that brick, so the next turn ends the game for good. The counters stand at the top
+    // of their range throughout.
+    EXPECT_EQ(run.dump("over.json")["scene"]["gameState"], 3);
+    const Json& played = run.dump("played.json")["scene"];
+    EXPECT_EQ(played["isRetryUsed"], true);
+    EXPECT_EQ(played["isResultShown"], true);
+    EXPECT_EQ(played["score"], INT_MAX);
+    EXPECT_GT(played["brickHP"], INT_MAX - 4) << "set back by three rows, then up by one a turn";
+    for (const char* shot : {"resumed.png", "played.png"}) {
+        const scenario::Picture picture(run.file(shot));
+        EXPECT_GT(picture.countColours(), 2u) << shot;
+    }
+}
+
+}  // namespace
