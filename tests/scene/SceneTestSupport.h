@@ -72,10 +72,10 @@ class SceneTest : public ::testing::Test {
         engine::setRandomSource(nullptr);
     }
 
-    /** Builds and runs a new game scene; returns it. */
+    /** Builds and runs a new game scene in place of any running one; returns it. */
     HelloWorld* startScene() {
         engine::Scene* scene = HelloWorld::createScene();
-        engine::Director::getInstance().runWithScene(scene);
+        engine::Director::getInstance().replaceScene(scene);
         engine::AutoreleasePool::getInstance().drain();
         return currentScene;
     }
