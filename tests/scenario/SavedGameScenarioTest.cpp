@@ -1,6 +1,14 @@
 // Saved games through the real executable: a hand-written save whose numbers stand at the ends of their
-// ranges resumed, drawn and played on.
+// ranges resumed, drawn and played on; a save on a full disk.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 #include "tests/scenario/ScenarioSupport.h"
 
@@ -75,6 +83,75 @@ TEST(SavedGameScenario, AHandWrittenSaveAtTheEndsOfEveryRangeResumesDrawsAndPlay
         const scenario::Picture picture(run.file(shot));
         EXPECT_GT(picture.countColours(), 2u) << shot;
     }
+}
+
+/** Exit status of a child that could not set up the file system it was to run on. */
+constexpr int kCannotPrepare = 77;
+
+/** Run in zantic's child before it starts: a private mount namespace in which `dataDir` is a small
+    tmpfs holding copies of the files in `earlier` and filled to the last byte. A system that does not
+    allow it (no root, no mount namespaces) ends the child with kCannotPrepare, saying why. */
+std::function<void()> fullDiskWith(const fs::path& dataDir, const fs::path& earlier) {
+    return [dataDir, earlier] {
+        const auto fail = [](const char* step) {
+            std::fprintf(stderr, "cannot make a full disk: %s: %s\n", step, std::strerror(errno));
+            ::_exit(kCannotPrepare);
+        };
+        if (::unshare(CLONE_NEWNS) != 0) fail("unshare");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("private mounts");
+        if (::mount("tmpfs", dataDir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) fail("mount");
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(earlier, error)) {
+            fs::copy_file(entry.path(), dataDir / entry.path().filename(), error);
+            if (error) fail("copy");
+        }
+        const int fd = ::open((dataDir / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) fail("filler");
+        static const char block[4096] = {};
+        while (::write(fd, block, sizeof block) > 0) {
+        }
+        while (::write(fd, block, 1) > 0) {
+        }
+        if (errno != ENOSPC) fail("filling");
+        ::close(fd);
+    };
+}
+
+TEST(SavedGameScenario, ASaveOnAFullDiskSaysSoKeepsThePreviousSaveAndPlayGoesOn) {
+    scenario::TempFolder earlier("zantic-earlier-save");
+    scenario::ScenarioOptions normal;
+    normal.dataDir = earlier.path();
+    const scenario::ScenarioRun first =
+        scenario::runZantic({"--seed", "7"}, scenario::readScript("save_game.txt"), normal);
+    ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
+    const Json& saved = first.dump("saved.json");
+    ASSERT_EQ(saved["scene"]["toast"]["text"], "Current status has been saved.");
+
+    scenario::TempFolder mountPoint("zantic-full-disk");
+    scenario::ScenarioOptions full;
+    full.dataDir = mountPoint.path();
+    full.prepareChild = fullDiskWith(mountPoint.path(), earlier.path());
+    const scenario::ScenarioRun run =
+        scenario::runZantic({"--seed", "3"}, scenario::readScript("save_on_full_disk.txt"), full);
+    if (run.exitStatus == kCannotPrepare) GTEST_SKIP() << run.stderrText;
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+
+    // The failure is told, and the store still holds the earlier save's counters.
+    const Json& failed = run.dump("failed.json");
+    EXPECT_EQ(failed["scene"]["toast"]["text"], "Could not save the current status.");
+    EXPECT_EQ(failed["scene"]["gameState"], 1);
+    for (const char* key : {"Brick_HP", "Total_Ball_Count", "Saved_Score", "Fire_Pos_X", "Retry_Used",
+                            "Index_Count", "Bricks_Digest"}) {
+        EXPECT_EQ(failed["store"][key], saved["store"][key]) << key;
+    }
+    // Play goes on: the volley after it ends its turn.
+    EXPECT_EQ(run.dump("played.json")["scene"]["score"], failed["scene"]["score"].get<int>() + 1);
+    // The earlier save resumes whole.
+    const Json& resumed = run.dump("resumed.json")["scene"];
+    EXPECT_EQ(resumed["bricks"], saved["scene"]["bricks"]);
+    EXPECT_EQ(resumed["score"], saved["scene"]["score"]);
+    // Everything went to the private file system; nothing reached the folder under it.
+    EXPECT_TRUE(fs::is_empty(mountPoint.path()));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -135,6 +136,9 @@ class ChildProcess {
         std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) ours
         fs::path workingDirectory;             // empty: ours
         fs::path stdoutFile, stderrFile;       // empty: /dev/null
+        /** Run in the child just before the program starts, when set (a private mount namespace, say);
+            it may end the child with _exit. */
+        std::function<void()> prepare;
     };
 
     ChildProcess() = default;
@@ -162,7 +166,9 @@ class ChildProcess {
                                          0644);
         const std::string cwd = options.workingDirectory.string();
         if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        const int error = posix_spawnp(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        const int error = options.prepare
+                              ? forkAndExec(options, out, err, argv.data(), envp.data())
+                              : posix_spawnp(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0) {
             ADD_FAILURE() << "cannot start " << options.arguments[0] << ": " << std::strerror(error);
@@ -207,6 +213,25 @@ class ChildProcess {
     bool isRunning() const { return _pid > 0; }
 
   private:
+    // What posix_spawnp does, with the options' preparation run in the child first.
+    int forkAndExec(const Options& options, const std::string& out, const std::string& err, char** argv,
+                    char** envp) {
+        _pid = ::fork();
+        if (_pid < 0) return errno;
+        if (_pid > 0) return 0;
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || outFd < 0 || errFd < 0) ::_exit(127);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(outFd, STDOUT_FILENO);
+        ::dup2(errFd, STDERR_FILENO);
+        if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0) ::_exit(127);
+        options.prepare();
+        ::execvpe(argv[0], argv, envp);
+        ::_exit(127);
+    }
+
     static std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra) {
         std::vector<std::string> result;
         auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
@@ -233,6 +258,8 @@ struct ScenarioOptions {
     std::vector<std::string> environment;
     /** A run still going after this long is killed and reported as timed out. */
     double timeoutSeconds = 120.0;
+    /** Run in the child just before zantic starts (see ChildProcess::Options::prepare). */
+    std::function<void()> prepareChild;
 };
 
 /** What one run of zantic left behind. */
@@ -316,6 +343,7 @@ class ZanticProcess {
         process.workingDirectory = _run.workDir;
         process.stdoutFile = _stdoutFile = _run.folder->path() / "stdout.txt";
         process.stderrFile = _stderrFile = _run.folder->path() / "stderr.txt";
+        process.prepare = options.prepareChild;
         return _child.start(process);
     }
 
