@@ -347,6 +347,9 @@ class ZanticProcess {
         return _child.start(process);
     }
 
+    /** Kills it at once (SIGKILL), as a crash or a dead battery would; finish() then reads what it left. */
+    void kill() { _child.kill(); }
+
     /** Waits for the end (killing it after the options' timeout) and reads what the run left. */
     ScenarioRun finish() {
         if (_child.isRunning()) {
