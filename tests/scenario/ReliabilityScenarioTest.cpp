@@ -208,4 +208,20 @@ TEST(ReliabilityScenario, AMissingSoundIsLoggedOncePlaysNothingAndTheGameGoesOn)
     EXPECT_EQ(countOf(run.stderrText, (assets / "sounds/button.mp3").string()), 1u) << run.stderrText;
 }
 
+TEST(ReliabilityScenario, TheMemoryCheckersJourneyReachesEveryStage) {
+    // The memcheck test plays this script under valgrind; it proves something only if the game goes
+    // where the script means it to.
+    const ScenarioRun run = runZantic({}, scenario::readScript("memcheck.txt"), within(120));
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const auto overlays = [&](const std::string& dump) { return run.dump(dump)["scene"]["overlays"]; };
+    EXPECT_EQ(overlays("over.json")[0]["tag"], 102) << "the continue dialog";
+    EXPECT_EQ(run.dump("granted.json")["scene"]["isRetryUsed"], true);
+    EXPECT_EQ(overlays("result.json")[0]["tag"], 103) << "the result screen";
+    EXPECT_EQ(overlays("again.json")[0]["tag"], 100) << "a new game's title menu";
+    const auto& saved = run.dump("saved.json")["scene"];
+    EXPECT_EQ(saved["toast"]["text"], "Current status has been saved.");
+    EXPECT_EQ(run.dump("resumed.json")["scene"]["bricks"], saved["bricks"]);
+    EXPECT_EQ(overlays("memcheck.json")[0]["tag"], 101) << "the pause overlay";
+}
+
 }  // namespace

@@ -42,4 +42,41 @@ TEST_F(SceneReplacementTest, AReplacementAfterAPlayedTurnReturnsTheLiveObjectCou
     EXPECT_EQ(engine::Ref::getLiveObjectCount(), settled);
 }
 
+TEST_F(SceneReplacementTest, AGameOverTheContinueAndAResumeLeaveNothingOfTheSceneBehind) {
+    // Each new scene draws the same first row, so that two of them hold the same objects.
+    startScene();
+    engine::seedRandom(7);
+    replaceAndSettle();
+    const long fresh = engine::Ref::getLiveObjectCount();
+
+    // A game to its end: game over, the continue, the second game over, a new game from the result screen.
+    playOneVolley();
+    reachGameOver(currentScene);
+    currentScene->successRewardAd(0);
+    ASSERT_TRUE(currentScene->getIsRetryUsed());
+    reachGameOver(currentScene);
+    ASSERT_TRUE(currentScene->getIsResultShown());
+    engine::seedRandom(7);
+    currentScene->doResultItemClicked(nullptr, RESULT_TAG_RETRY);
+    ticks(60);
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(engine::Ref::getLiveObjectCount(), fresh);
+
+    // A save resumed twice: the second rebuilt scene stands where the first stood.
+    playOneVolley();
+    const engine::RefList<Monster>& field = currentScene->getBricks()->getBrickList();
+    PlayerStatus::sharedInstance()->setIndexCount(static_cast<int>(field.size()));
+    ASSERT_TRUE(PlayerStatus::sharedInstance()->saveCurrentStatePreference(field));
+    const auto resume = [this] {
+        currentScene->alertExeReplaceScene();
+        ticks(60);
+        engine::AutoreleasePool::getInstance().drain();
+        ASSERT_GT(currentScene->getBricks()->getBrickList().size(), 6u) << "the saved field came back";
+    };
+    resume();
+    const long resumed = engine::Ref::getLiveObjectCount();
+    resume();
+    EXPECT_EQ(engine::Ref::getLiveObjectCount(), resumed);
+}
+
 }  // namespace
