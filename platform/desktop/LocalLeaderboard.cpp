@@ -1,15 +1,16 @@
 #include "platform/desktop/LocalLeaderboard.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
+#include <cstring>
 #include <functional>
-#include <system_error>
 
 #include <plist/plist.h>
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeptCopies.h"
 
 namespace {
 const char* const kScoresKey = "scores";
@@ -66,15 +67,16 @@ void LocalLeaderboard::load() {
 
 void LocalLeaderboard::save() {
     if (_unreadable) {
-        const std::string aside = _path + ".unreadable";
-        std::error_code error;
-        std::filesystem::rename(_path, aside, error);
-        if (error) {
+        // Each unreadable file keeps a name of its own: a second one must not replace the first copy.
+        std::string aside;
+        if (engine::KeptCopies::moveAside(_path, ".unreadable", aside)) {
+            engine::logError("leaderboard %s could not be read; it is kept as %s", _path.c_str(),
+                             aside.c_str());
+        } else if (errno != ENOENT) {  // ENOENT: gone since it was read, nothing left to keep
             engine::logError("leaderboard %s cannot be set aside (%s); the new score is not saved",
-                             _path.c_str(), error.message().c_str());
+                             _path.c_str(), std::strerror(errno));
             return;
         }
-        engine::logError("leaderboard %s could not be read; it is kept as %s", _path.c_str(), aside.c_str());
         _unreadable = false;
     }
     plist_t root = plist_new_dict();

@@ -90,6 +90,12 @@ TEST_F(DesktopHostTest, AnUnreadableLeaderboardIsSetAsideNotOverwritten) {
     EXPECT_EQ(board.submit(14), 1);
     EXPECT_EQ(::engine::testing::readText(leaderboardPath() + ".unreadable"), "not a property list");
     EXPECT_EQ(LocalLeaderboard(leaderboardPath()).getScores(), std::vector<int>{14});
+
+    // A second damaged board is kept beside the first copy, not over it.
+    { std::ofstream(leaderboardPath()) << "damaged again"; }
+    EXPECT_EQ(LocalLeaderboard(leaderboardPath()).submit(3), 1);
+    EXPECT_EQ(::engine::testing::readText(leaderboardPath() + ".unreadable"), "not a property list");
+    EXPECT_EQ(::engine::testing::readText(leaderboardPath() + ".unreadable-2"), "damaged again");
 }
 
 TEST_F(DesktopHostTest, HeadlessTheLeaderboardAndTheShareGoToTheLogOnly) {
