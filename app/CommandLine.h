@@ -19,6 +19,9 @@ struct CommandLineOptions {
     std::optional<std::uint64_t> maxTicks;
     engine::automation::RewardAdsMode rewardAds = engine::automation::RewardAdsMode::Auto;
     std::string storeLink;  // empty: the build's default
+    bool autoplay = false;
+    std::optional<std::uint64_t> turns;  // none: no limit
+    bool endlessContinue = false;        // a test tool for soak runs
     bool help = false;
     bool version = false;
 };

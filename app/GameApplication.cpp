@@ -7,6 +7,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/services/AudioEngine.h"
+#include "persistence/PlayerStatus.h"
 #include "scene/HelloWorld.h"
 
 using namespace engine;
@@ -57,6 +58,8 @@ bool GameApplication::didFinishLaunching() {
     for (const char* effect : kEffects) audio.preloadEffect(effect);
 
     registerGameDumpSections();
+    // Once the view is set: the player record takes its first launch point from it.
+    if (_endlessContinue) PlayerStatus::sharedInstance()->setIsEndlessContinue(true);
     director.runWithScene(HelloWorld::createScene());
     return true;
 }

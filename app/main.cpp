@@ -2,11 +2,14 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
 #include "engine/automation/RewardAds.h"
 #include "engine/automation/Script.h"
@@ -19,6 +22,7 @@
 #include "engine/runtime/Runner.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Language.h"
+#include "engine/services/SettingsStore.h"
 #include "platform/DeviceServices.h"
 #include "platform/HostCallbacks.h"
 #include "platform/StoreLink.h"
@@ -87,22 +91,47 @@ int main(int argc, char** argv) {
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
             files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
-    engine::seedRandom(options.seed ? *options.seed : seedFromClock());
+    const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
+    engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);
     StoreLink::set(options.storeLink);
+    // The game playing itself reads the player's records but writes none of them back: its best scores,
+    // hint counters and ranks live in memory and end with the run.
+    engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
     DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
-                      files.getWritablePath()});
+                      files.getWritablePath(), options.autoplay});
     DeviceServices::setNativeCalls(&host);
     engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 
     engine::automation::ScriptPlayer player(std::move(script));
+    TurnCounter turns;
+    std::optional<AutoPlayer> autoPlayer;
+    if (options.autoplay) autoPlayer.emplace(seed);
     int status = 0;
     {
         GameApplication application;
+        application.setEndlessContinue(options.endlessContinue);
         engine::Runner runner(backend, application);
         runner.setScriptPlayer(&player);
         runner.setMaxTicks(options.maxTicks);
+        runner.setTickHook([&](std::uint64_t tick) {
+            turns.observe();
+            if (options.turns && turns.getCount() >= *options.turns) {
+                director.end();
+                return;
+            }
+            if (autoPlayer) autoPlayer->beforeTick(tick);
+        });
+        if (options.autoplay) {
+            // The demo plays alone: a player's touch would fight its own, and the back key leaves it.
+            runner.setInputFilter([&director](const engine::InputEvent& event) {
+                if (event.type == engine::InputEvent::Type::KeyReleased &&
+                    event.keyCode == engine::kKeyCodeBack)
+                    director.end();
+                return false;
+            });
+        }
         status = runner.run();
     }
     engine::automation::setRewardHandler({});

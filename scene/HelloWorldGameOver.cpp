@@ -105,7 +105,7 @@ void HelloWorld::gameOverControlFunc() {
     }
     DeviceServices::updateTopScore(player->getScore());
 
-    if (_isRetryUsed) {
+    if (_isRetryUsed && !player->getIsEndlessContinue()) {
         showResultScreen("");
         return;
     }

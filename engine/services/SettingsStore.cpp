@@ -63,6 +63,7 @@ const std::string& SettingsStore::getFilePath() {
 
 bool SettingsStore::flush() {
     ensureLoaded();
+    if (_keepsChangesInMemory) return true;
     if (_isCorruptFilePending && !moveCorruptFileAside()) {
         logError("settings not saved: %s cannot be moved aside and would be lost", _path.c_str());
         return false;
@@ -91,6 +92,7 @@ void SettingsStore::resetForTests() {
     _path.clear();
     _isLoaded = false;
     _isCorruptFilePending = false;
+    _keepsChangesInMemory = false;
 }
 
 void SettingsStore::ensureLoaded() {

@@ -40,8 +40,13 @@ class SettingsStore {
     const std::map<std::string, SettingsValue>& getAll();
 
     /** Writes every setting to the file now, atomically; false (logged) when it cannot. An unreadable
-        file found at load time is moved aside first, and nothing is written while that fails. */
+        file found at load time is moved aside first, and nothing is written while that fails. While
+        changes are kept in memory it touches no file and succeeds. */
     bool flush();
+    /** With true, the store still reads the file but never writes it (nor moves it aside): every change
+        lives until the process ends, for a run that must leave the player's settings as they were. */
+    void setKeepsChangesInMemory(bool inMemory) { _keepsChangesInMemory = inMemory; }
+    bool getKeepsChangesInMemory() const { return _keepsChangesInMemory; }
     /** Drops the settings in memory (unflushed changes too) and loads the file of the current
         writable folder. */
     void reload();
@@ -68,6 +73,7 @@ class SettingsStore {
     bool _isLoaded = false;
     // Set while an unparsable file still sits at _path and must not be overwritten.
     bool _isCorruptFilePending = false;
+    bool _keepsChangesInMemory = false;
 };
 
 }  // namespace engine

@@ -54,7 +54,9 @@ std::string joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 DesktopHost::DesktopHost(Options options)
-    : _options(std::move(options)), _leaderboard(_options.dataDir + kLeaderboardFile) {}
+    : _options(std::move(options)), _leaderboard(_options.dataDir + kLeaderboardFile) {
+    _leaderboard.setKeepsChangesInMemory(_options.keepsScoresInMemory);
+}
 
 bool DesktopHost::hasStaticMethod(const std::string& className, const std::string& name,
                                   const std::string& signature) {

@@ -24,6 +24,8 @@ class DesktopHost : public NativeCallInterface {
         bool grantsRewards = true;
         /** The data folder, ending with '/'. */
         std::string dataDir;
+        /** Rank scores in memory only, leaving the leaderboard's file as it was. */
+        bool keepsScoresInMemory = false;
     };
     explicit DesktopHost(Options options);
 

@@ -65,6 +65,7 @@ void LocalLeaderboard::load() {
 }
 
 void LocalLeaderboard::save() {
+    if (_keepsChangesInMemory) return;
     if (_unreadable) {
         const std::string aside = _path + ".unreadable";
         std::error_code error;
