@@ -76,31 +76,40 @@ void BrickLookup::rebuild(const RefList<Monster>& bricks) {
     }
 }
 
-void BrickLookup::collectNear(const Vec2& point, float reach, std::vector<std::uint32_t>& out) const {
-    out.clear();
+BrickLookup::Area BrickLookup::areaNear(const Vec2& point, float reach) const {
+    Area area;
     if (!isFinite(point) || !std::isfinite(reach)) {
+        area.everything = true;
+        return area;
+    }
+    if (_columns == 0) return area;
+    const float span = std::fabs(reach) + kMargin;
+    // Clamped into the grid; a range wholly outside it is empty.
+    area.column0 = std::max(cellOf(point.x - span, _minX, _columns), 0);
+    area.column1 = std::min(cellOf(point.x + span, _minX, _columns), _columns - 1);
+    area.row0 = std::max(cellOf(point.y - span, _minY, _rows), 0);
+    area.row1 = std::min(cellOf(point.y + span, _minY, _rows), _rows - 1);
+    return area;
+}
+
+void BrickLookup::collect(const Area& area, std::vector<std::uint32_t>& out) const {
+    out.clear();
+    if (area.everything) {
         for (std::size_t i = 0; i < _bricks.size(); ++i) {
             if (_bricks[i] && !_forgotten[i]) out.push_back(static_cast<std::uint32_t>(i));
         }
         return;
     }
-    out.insert(out.end(), _unplaced.begin(), _unplaced.end());
-    if (_columns > 0) {
-        const float span = std::fabs(reach) + kMargin;
-        // Clamped into the grid; a range wholly outside it is empty.
-        const int c0 = std::max(cellOf(point.x - span, _minX, _columns), 0);
-        const int c1 = std::min(cellOf(point.x + span, _minX, _columns), _columns - 1);
-        const int r0 = std::max(cellOf(point.y - span, _minY, _rows), 0);
-        const int r1 = std::min(cellOf(point.y + span, _minY, _rows), _rows - 1);
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                const std::size_t cell = static_cast<std::size_t>(r * _columns + c);
-                out.insert(out.end(), _cellItems.begin() + _cellStarts[cell],
-                           _cellItems.begin() + _cellStarts[cell + 1]);
+    for (std::uint32_t i : _unplaced) {
+        if (!_forgotten[i]) out.push_back(i);
+    }
+    for (int r = area.row0; r <= area.row1; ++r) {
+        for (int c = area.column0; c <= area.column1; ++c) {
+            const std::size_t cell = static_cast<std::size_t>(r * _columns + c);
+            for (std::uint32_t k = _cellStarts[cell]; k < _cellStarts[cell + 1]; ++k) {
+                if (!_forgotten[_cellItems[k]]) out.push_back(_cellItems[k]);
             }
         }
     }
-    out.erase(std::remove_if(out.begin(), out.end(), [this](std::uint32_t i) { return _forgotten[i] != 0; }),
-              out.end());
     std::sort(out.begin(), out.end());
 }

@@ -23,17 +23,26 @@ class BrickLookup {
         positions are their places in the list. Keeps its memory from one pass to the next. */
     void rebuild(const engine::RefList<Monster>& bricks);
 
-    /** Replaces `out` with the list positions, ascending, of every indexed brick whose centre may lie
-        within `reach` of `point` on both axes: a few more may come, none that does is missing. A point
-        that is not finite gets every brick, and a brick whose centre is not finite comes for every
-        point, as no distance to them can be judged. */
-    void collectNear(const engine::Vec2& point, float reach, std::vector<std::uint32_t>& out) const;
+    /** The buckets a neighbourhood covers; two points with equal areas have the same bricks near. */
+    struct Area {
+        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
+        bool everything = false;
+        bool operator==(const Area&) const = default;
+    };
+    /** The buckets around `point` that hold every brick whose centre may lie within `reach` of it on
+        both axes. A point that is not finite covers every brick, as no distance to it can be judged. */
+    Area areaNear(const engine::Vec2& point, float reach) const;
+    /** Replaces `out` with the list positions, ascending, of the bricks in `area`: a few more than are
+        near may come, none that is near is missing. A brick whose centre is not finite comes in every
+        area. Bricks forgotten since the rebuild are left out. */
+    void collect(const Area& area, std::vector<std::uint32_t>& out) const;
 
     /** The brick indexed at list position `index`, as it was when rebuilt. */
     Monster* brickAt(std::uint32_t index) const { return _bricks[index]; }
     /** The brick at list position `index` has left the list: it is collected no more until the next
         rebuild. */
     void forget(std::uint32_t index) { _forgotten[index] = 1; }
+    bool isForgotten(std::uint32_t index) const { return _forgotten[index] != 0; }
 
   private:
     /** The bucket column or row of a coordinate, clamped to [−1, count]. */

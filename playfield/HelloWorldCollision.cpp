@@ -94,13 +94,13 @@ void HelloWorld::collideWithNearBricks(BallUnit* ball, bool& hit) {
     const float bw = ballSprite->getBoundingBox().size.width;
     int hitIndex = 0;
     // The bricks in list order, as the plain walk takes them, but only those that can be near: asked
-    // again whenever a contact has moved the ball.
-    Vec2 askedAt = ballSprite->getPosition();
-    _brickLookup.collectNear(askedAt, 2.0f * bw, _nearBricks);
-    std::size_t next = 0;
+    // again when a contact has moved the ball into other buckets.
+    BrickLookup::Area area = _brickLookup.areaNear(ballSprite->getPosition(), 2.0f * bw);
+    _brickLookup.collect(area, _nearBricks);
+    std::uint32_t next = 0;
     for (std::size_t n = 0; n < _nearBricks.size() && ball->getBallState() == BALL_STATE_MOVE;) {
         const std::uint32_t index = _nearBricks[n++];
-        if (index < next) continue;
+        if (index < next || _brickLookup.isForgotten(index)) continue;
         next = index + 1;
         Monster* brick = _brickLookup.brickAt(index);
         if (!isNearBall(ball, brick, bw)) continue;
@@ -110,9 +110,10 @@ void HelloWorld::collideWithNearBricks(BallUnit* ball, bool& hit) {
         // Broken: it has left the list, and no later ball of this pass meets it.
         if (bricks.size() < listed) _brickLookup.forget(index);
         if (stop) break;
-        if (!(ballSprite->getPosition() == askedAt)) {
-            askedAt = ballSprite->getPosition();
-            _brickLookup.collectNear(askedAt, 2.0f * bw, _nearBricks);
+        const BrickLookup::Area now = _brickLookup.areaNear(ballSprite->getPosition(), 2.0f * bw);
+        if (!(now == area)) {
+            area = now;
+            _brickLookup.collect(area, _nearBricks);
             n = 0;
         }
     }
