@@ -114,7 +114,7 @@ void SettingsStore::load() {
         bool isMissing = ::lstat(_path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
         if (!isMissing) {
             _isCorruptFilePending = true;
-            moveCorruptFileAside();
+            if (!_keepsChangesInMemory) moveCorruptFileAside();
         }
         return;
     }
@@ -122,7 +122,7 @@ void SettingsStore::load() {
         logError("settings file %s is malformed: its root is not a dictionary", _path.c_str());
         plist_free(root);
         _isCorruptFilePending = true;
-        moveCorruptFileAside();
+        if (!_keepsChangesInMemory) moveCorruptFileAside();
         return;
     }
 

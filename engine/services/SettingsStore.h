@@ -43,8 +43,9 @@ class SettingsStore {
         file found at load time is moved aside first, and nothing is written while that fails. While
         changes are kept in memory it touches no file and succeeds. */
     bool flush();
-    /** With true, the store still reads the file but never writes it (nor moves it aside): every change
-        lives until the process ends, for a run that must leave the player's settings as they were. */
+    /** With true (set before the store is first used), the store still reads the file but never writes
+        it, nor moves an unreadable one aside: every change lives until the process ends, for a run that
+        must leave the player's settings as they were. */
     void setKeepsChangesInMemory(bool inMemory) { _keepsChangesInMemory = inMemory; }
     bool getKeepsChangesInMemory() const { return _keepsChangesInMemory; }
     /** Drops the settings in memory (unflushed changes too) and loads the file of the current

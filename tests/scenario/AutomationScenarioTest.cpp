@@ -77,6 +77,7 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
         {"--lang", "fr"},          {"--max-ticks", "1.5"},
         {"--reward-ads", "often"}, {"--headless=yes"},
         {"--store-link", ""},      {"--store-link", "two words"},
+        {"--turns", "-2"},         {"--autoplay=1"},
     };
     for (const auto& arguments : cases) {
         const ScenarioRun run = runZantic(arguments, "@0 dump launch.json\n@1 quit\n");
@@ -182,7 +183,8 @@ TEST(AutomationScenario, HelpListsEveryOptionAndVersionPrintsOne) {
     const ScenarioRun help = runZantic({"--help"}, "");
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--headless", "--seed", "--data-dir", "--lang", "--frame-size", "--script",
-                               "--max-ticks", "--reward-ads", "--store-link", "--help", "--version"}) {
+                               "--max-ticks", "--reward-ads", "--store-link", "--autoplay", "--turns",
+                               "--endless-continue", "--help", "--version"}) {
         EXPECT_NE(help.stdoutText.find(option), std::string::npos) << option;
     }
     const ScenarioRun version = runZantic({"--version"}, "");

@@ -222,6 +222,18 @@ TEST_F(EventDispatcherTest, InputRecordNamesPhaseLocationAndClaimer) {
     }
 }
 
+TEST_F(EventDispatcherTest, InputRecordOfALongRunKeepsTheNewestInputs) {
+    const std::size_t capacity = EventDispatcher::kInputRecordCapacity;
+    for (std::size_t i = 0; i < capacity; ++i)
+        EventDispatcher::getInstance().dispatchKeyReleased(kKeyCodeBack);
+    touch(TouchPhase::Began, 7, 8);
+    const auto& record = EventDispatcher::getInstance().getInputRecord();
+    EXPECT_LE(record.size(), capacity);
+    EXPECT_GE(record.size(), capacity / 2);
+    EXPECT_EQ(record.back().phase, "began");
+    EXPECT_EQ(record.back().location, Vec2(7, 8));
+}
+
 TEST_F(EventDispatcherTest, ClaimerMayRemoveItsNodeWhenTheTouchEnds) {
     const long before = Ref::getLiveObjectCount();
     Pad* button = pad("button", _scene);
