@@ -83,7 +83,7 @@ class Scheduler {
     std::vector<Entry*> _active;
     std::vector<Entry*> _dead;  // killed during a tick, freed after it
     std::uint64_t _nextOrder = 0;
-    std::size_t _cursor = 0;    // the entry running, during a tick
+    std::size_t _cursor = 0;  // the entry running, during a tick
     bool _updating = false;
 };
 

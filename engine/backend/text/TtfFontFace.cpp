@@ -36,6 +36,11 @@ bool TtfFontFace::provides(char32_t codepoint) const {
 }
 
 bool TtfFontFace::getGlyph(char32_t codepoint, Glyph& out) {
+    const bool ascii = codepoint < _ascii.size();
+    if (ascii && _ascii[codepoint]) {
+        if (_ascii[codepoint]->found) out = _ascii[codepoint]->glyph;
+        return _ascii[codepoint]->found;
+    }
     auto it = _glyphs.find(codepoint);
     if (it == _glyphs.end()) {
         Entry entry;
@@ -49,6 +54,8 @@ bool TtfFontFace::getGlyph(char32_t codepoint, Glyph& out) {
         }
         it = _glyphs.emplace(codepoint, entry).first;
     }
+    // Map nodes never move, so the table can point into the map.
+    if (ascii) _ascii[codepoint] = &it->second;
     if (it->second.found) out = it->second.glyph;
     return it->second.found;
 }

@@ -1,6 +1,7 @@
 // One TrueType/OpenType face at one pixel size: glyphs rasterised once each into the shared atlas.
 #pragma once
 
+#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -51,6 +52,8 @@ class TtfFontFace : public FontFace {
     float _ascent = 0.0f, _descent = 0.0f, _lineHeight = 0.0f;
     // Every code point asked for, found or not (and from which face), so each is resolved only once.
     std::unordered_map<char32_t, Entry> _glyphs;
+    // Digits and Latin letters, the text of nearly every label, without hashing.
+    std::array<const Entry*, 128> _ascii{};
 };
 
 }  // namespace engine
