@@ -2,7 +2,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <vector>

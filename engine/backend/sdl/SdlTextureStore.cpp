@@ -2,11 +2,43 @@
 #include "engine/backend/sdl/SdlTextureStore.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <stb_image.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "engine/base/Log.h"
 
 namespace engine {
+
+namespace {
+
+std::unique_ptr<PixelImage> decode(const std::string& bytes) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!rgba) return nullptr;
+    auto image = std::make_unique<PixelImage>();
+    image->width = image->pitch = width;
+    image->height = height;
+    image->pixels.resize(static_cast<std::size_t>(width) * height);
+    const stbi_uc* p = rgba;
+    for (std::uint32_t& pixel : image->pixels) {
+        pixel = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        p += 4;
+    }
+    stbi_image_free(rgba);
+    return image;
+}
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
 
 SdlTextureStore::~SdlTextureStore() {
     destroyAll();
@@ -21,71 +53,129 @@ TextureHandle SdlTextureStore::load(const std::string& path, int& pixelWidth, in
         logError("cannot load texture %s: no window is open", path.c_str());
         return 0;
     }
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        logError("cannot load image %s: %s", path.c_str(), IMG_GetError());
+    auto bytes = std::make_shared<std::string>();
+    if (!readFile(path, *bytes)) {
+        logError("cannot load image %s: the file cannot be read", path.c_str());
         return 0;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    const int width = surface->w, height = surface->h;
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        logError("cannot make a texture of %s: %s", path.c_str(), SDL_GetError());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                               static_cast<int>(bytes->size()), &width, &height, &channels) ||
+        width <= 0 || height <= 0) {
+        logError("cannot load image %s: %s", path.c_str(), stbi_failure_reason());
         return 0;
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _entries.push_back({texture, width, height, true});
+    Entry entry;
+    entry.path = path;
+    entry.width = width;
+    entry.height = height;
+    entry.live = true;
+    entry.decoding = std::async(std::launch::async, [bytes] { return decode(*bytes); });
+    _entries.push_back(std::move(entry));
     pixelWidth = width;
     pixelHeight = height;
     return static_cast<TextureHandle>(_entries.size() - 1);
 }
 
+SdlTextureStore::Entry* SdlTextureStore::entryOf(TextureHandle texture) {
+    if (texture == 0 || texture >= _entries.size() || !_entries[texture].live) return nullptr;
+    return &_entries[texture];
+}
+
+bool SdlTextureStore::resolve(Entry& entry) {
+    if (entry.decoding.valid()) {
+        entry.image = entry.decoding.get();
+        if (!entry.image || entry.image->width != entry.width || entry.image->height != entry.height) {
+            entry.image.reset();
+            entry.failed = true;
+            logError("cannot load image %s: %s", entry.path.c_str(), "its pixels cannot be decoded");
+        }
+    }
+    return entry.image != nullptr;
+}
+
 void SdlTextureStore::destroy(TextureHandle texture) {
-    if (texture == 0 || texture >= _entries.size()) return;
-    Entry& entry = _entries[texture];
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-    entry = Entry{};
+    Entry* entry = entryOf(texture);
+    if (!entry) return;
+    _scaled.forget(texture);
+    if (entry->decoding.valid()) entry->decoding.wait();
+    if (entry->texture) SDL_DestroyTexture(entry->texture);
+    *entry = Entry{};
 }
 
 void SdlTextureStore::destroyAll() {
+    _scaled.clear();
     for (Entry& entry : _entries) {
+        if (entry.decoding.valid()) entry.decoding.wait();
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
 }
 
-SDL_Texture* SdlTextureStore::get(TextureHandle texture) const {
-    return texture < _entries.size() ? _entries[texture].texture : nullptr;
+const PixelImage* SdlTextureStore::getPixels(TextureHandle texture) {
+    Entry* entry = entryOf(texture);
+    return entry && resolve(*entry) ? entry->image.get() : nullptr;
+}
+
+const PixelImage* SdlTextureStore::getScaled(TextureHandle texture, const PixelRect& from, int width,
+                                             int height) {
+    const PixelImage* source = getPixels(texture);
+    return source ? _scaled.get(texture, *source, from, width, height) : nullptr;
+}
+
+SDL_Texture* SdlTextureStore::get(TextureHandle texture) {
+    Entry* entry = entryOf(texture);
+    if (!entry) return nullptr;
+    if (entry->texture || !_renderer || !resolve(*entry)) return entry->texture;
+    const PixelImage& image = *entry->image;
+    entry->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
+    if (!entry->texture) {
+        logError("cannot make a texture of %s: %s", entry->path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(entry->texture, nullptr, image.pixels.data(), image.pitch * 4);
+    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeLinear);
+    return entry->texture;
 }
 
 TextureHandle SdlTextureStore::createTexture(int width, int height) {
-    _entries.push_back({_renderer ? makeAtlasTexture(width, height) : nullptr, width, height, true});
+    Entry entry;
+    entry.path = "glyph atlas page";
+    entry.width = width;
+    entry.height = height;
+    entry.live = true;
+    entry.image = std::make_unique<PixelImage>();
+    entry.image->width = entry.image->pitch = width;
+    entry.image->height = height;
+    // Transparent white, as the atlas clears its pages.
+    entry.image->pixels.assign(static_cast<std::size_t>(width) * height, 0x00FFFFFFu);
+    _entries.push_back(std::move(entry));
     return static_cast<TextureHandle>(_entries.size() - 1);
 }
 
 void SdlTextureStore::updateTexture(TextureHandle texture, const std::uint8_t* rgba, int x, int y, int width,
                                     int height, int pitch) {
-    if (texture == 0 || texture >= _entries.size() || !_entries[texture].live) return;
-    Entry& entry = _entries[texture];
-    if (!entry.texture && _renderer) entry.texture = makeAtlasTexture(entry.width, entry.height);
-    if (!entry.texture) return;
+    Entry* entry = entryOf(texture);
+    if (!entry || !entry->image) return;
+    PixelImage& image = *entry->image;
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > image.width || y + height > image.height)
+        return;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* p = rgba + static_cast<std::size_t>(row) * pitch;
+        std::uint32_t* out = image.pixels.data() + static_cast<std::size_t>(y + row) * image.pitch + x;
+        for (int col = 0; col < width; ++col, p += 4) {
+            out[col] =
+                (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        }
+    }
+    if (!entry->texture) return;  // made from the pixels when first asked for
     const SDL_Rect rect{x, y, width, height};
-    if (SDL_UpdateTexture(entry.texture, &rect, rgba, pitch) != 0) {
+    const std::uint32_t* first = image.pixels.data() + static_cast<std::size_t>(y) * image.pitch + x;
+    if (SDL_UpdateTexture(entry->texture, &rect, first, image.pitch * 4) != 0) {
         logError("glyph atlas upload failed: %s", SDL_GetError());
     }
-}
-
-SDL_Texture* SdlTextureStore::makeAtlasTexture(int width, int height) {
-    // RGBA32 is R, G, B, A in memory on every machine, the atlas's own layout.
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) {
-        logError("cannot make a %dx%d glyph atlas texture: %s", width, height, SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
 }
 
 }  // namespace engine

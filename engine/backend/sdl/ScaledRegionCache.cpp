@@ -1,0 +1,69 @@
+// Regions are filtered with premultiplied alpha (so transparent pixels lend no colour) and clamped at their
+// edges (so a neighbouring frame of the sheet never bleeds in).
+#include "engine/backend/sdl/ScaledRegionCache.h"
+
+#include <stb_image_resize.h>
+
+#include <bit>
+
+namespace engine {
+
+std::size_t ScaledRegionCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = k.texture;
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+void ScaledRegionCache::beginFrame(float density) {
+    _madeThisFrame = 0;
+    if (density != _density) {
+        clear();
+        _density = density;
+    }
+}
+
+const PixelImage* ScaledRegionCache::get(TextureHandle texture, const PixelImage& source,
+                                         const PixelRect& from, int width, int height) {
+    const Key key{texture, from.x, from.y, from.width, from.height, width, height};
+    auto it = _copies.find(key);
+    if (it != _copies.end()) return &it->second;
+    if (_madeThisFrame >= kNewCopiesPerFrame || width <= 0 || height <= 0) return nullptr;
+    if (from.x < 0 || from.y < 0 || from.width <= 0 || from.height <= 0 ||
+        from.x + from.width > source.width || from.y + from.height > source.height) {
+        return nullptr;
+    }
+    PixelImage copy;
+    copy.width = copy.pitch = width;
+    copy.height = height;
+    copy.pixels.resize(static_cast<std::size_t>(width) * height);
+    // 0xAARRGGBB in memory: the alpha byte is the last one on a little-endian machine, the first otherwise.
+    constexpr int alphaByte = std::endian::native == std::endian::little ? 3 : 0;
+    const auto* input = reinterpret_cast<const unsigned char*>(
+        source.pixels.data() + static_cast<std::size_t>(from.y) * source.pitch + from.x);
+    if (!stbir_resize_uint8_generic(input, from.width, from.height, source.pitch * 4,
+                                    reinterpret_cast<unsigned char*>(copy.pixels.data()), width, height,
+                                    width * 4, 4, alphaByte, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+                                    STBIR_COLORSPACE_LINEAR, nullptr)) {
+        return nullptr;
+    }
+    ++_madeThisFrame;
+    const std::size_t bytes = copy.pixels.size() * 4;
+    if (_bytes + bytes > kMaxBytes) clear();
+    _bytes += bytes;
+    return &_copies.emplace(key, std::move(copy)).first->second;
+}
+
+void ScaledRegionCache::forget(TextureHandle texture) {
+    std::erase_if(_copies, [&](const auto& item) {
+        if (item.first.texture != texture) return false;
+        _bytes -= item.second.pixels.size() * 4;
+        return true;
+    });
+}
+
+void ScaledRegionCache::clear() {
+    _copies.clear();
+    _bytes = 0;
+}
+
+}  // namespace engine
