@@ -158,12 +158,13 @@ void Label::layout() {
             ++lines;
             continue;
         }
-        Glyph g;
-        if (!f->getGlyph(cp, g)) {
+        // Advances only: glyphs are rasterised when first drawn, so a label never shown costs no bitmaps.
+        float advance = 0.0f;
+        if (!f->getAdvance(cp, advance)) {
             ++_missingGlyphs;
             continue;
         }
-        lineWidth += g.advance;
+        lineWidth += advance;
     }
     maxWidth = std::max(maxWidth, lineWidth);
     const float textHeight = f->getLineHeight() / density * static_cast<float>(lines);

@@ -1,10 +1,7 @@
-// Regions are filtered with premultiplied alpha (so transparent pixels lend no colour) and clamped at their
-// edges (so a neighbouring frame of the sheet never bleeds in).
+// A region is scaled from its own pixels only, so a neighbouring frame of the sheet never bleeds in.
 #include "engine/backend/sdl/ScaledRegionCache.h"
 
-#include <stb_image_resize.h>
-
-#include <bit>
+#include "engine/backend/sdl/RegionScaler.h"
 
 namespace engine {
 
@@ -33,19 +30,7 @@ const PixelImage* ScaledRegionCache::get(TextureHandle texture, const PixelImage
         return nullptr;
     }
     PixelImage copy;
-    copy.width = copy.pitch = width;
-    copy.height = height;
-    copy.pixels.resize(static_cast<std::size_t>(width) * height);
-    // 0xAARRGGBB in memory: the alpha byte is the last one on a little-endian machine, the first otherwise.
-    constexpr int alphaByte = std::endian::native == std::endian::little ? 3 : 0;
-    const auto* input = reinterpret_cast<const unsigned char*>(
-        source.pixels.data() + static_cast<std::size_t>(from.y) * source.pitch + from.x);
-    if (!stbir_resize_uint8_generic(input, from.width, from.height, source.pitch * 4,
-                                    reinterpret_cast<unsigned char*>(copy.pixels.data()), width, height,
-                                    width * 4, 4, alphaByte, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
-                                    STBIR_COLORSPACE_LINEAR, nullptr)) {
-        return nullptr;
-    }
+    RegionScaler::scale(source, from, width, height, copy);
     ++_madeThisFrame;
     const std::size_t bytes = copy.pixels.size() * 4;
     if (_bytes + bytes > kMaxBytes) clear();

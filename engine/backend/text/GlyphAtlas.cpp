@@ -73,10 +73,13 @@ GlyphAtlas::Page& GlyphAtlas::addPage() {
     Page page;
     page.texture = _uploader.createTexture(_pageWidth, _pageHeight);
     // Transparent white, so filtering at a glyph's edge blends towards its own colour, not black.
+    static constexpr std::uint8_t kClearWhite[4] = {255, 255, 255, 0};
+    std::uint32_t pattern = 0;
+    std::memcpy(&pattern, kClearWhite, 4);
     page.pixels.resize(static_cast<std::size_t>(_pageWidth) * _pageHeight * 4);
-    for (std::size_t i = 0; i < page.pixels.size(); i += 4) {
-        page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
-        page.pixels[i + 3] = 0;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(_pageWidth), pattern);
+    for (int y = 0; y < _pageHeight; ++y) {
+        std::memcpy(&page.pixels[static_cast<std::size_t>(y) * _pageWidth * 4], row.data(), row.size() * 4);
     }
     page.nextShelfY = kPadding;
     _pages.push_back(std::move(page));

@@ -27,6 +27,7 @@ class TtfFontFace : public FontFace {
     float getDescent() const override { return _descent; }
     float getLineHeight() const override { return _lineHeight; }
     bool getGlyph(char32_t codepoint, Glyph& out) override;
+    bool getAdvance(char32_t codepoint, float& advance) override;
 
     /** Whether this font file itself has the code point (no fallback). */
     bool provides(char32_t codepoint) const;
@@ -38,8 +39,11 @@ class TtfFontFace : public FontFace {
   private:
     struct Entry {
         bool found = false;
+        bool rasterised = false;  // until then only the advance is known
+        TtfFontFace* fallback = nullptr;
         Glyph glyph;
     };
+    Entry& entryFor(char32_t codepoint);
     bool rasterise(char32_t codepoint, Glyph& out);
 
     TtfFontProvider& _provider;
@@ -53,7 +57,7 @@ class TtfFontFace : public FontFace {
     // Every code point asked for, found or not (and from which face), so each is resolved only once.
     std::unordered_map<char32_t, Entry> _glyphs;
     // Digits and Latin letters, the text of nearly every label, without hashing.
-    std::array<const Entry*, 128> _ascii{};
+    std::array<Entry*, 128> _ascii{};
 };
 
 }  // namespace engine
