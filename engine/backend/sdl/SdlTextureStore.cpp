@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -134,7 +135,12 @@ SDL_Texture* SdlTextureStore::get(TextureHandle texture) {
         logError("cannot make a texture of %s: %s", entry->path.c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(entry->texture, nullptr, image.pixels.data(), image.pitch * 4);
+    // An atlas page holds pixels only in its rows written so far.
+    const int rows = entry->clearedRows >= 0 ? entry->clearedRows : image.height;
+    if (rows > 0) {
+        const SDL_Rect written{0, 0, image.width, rows};
+        SDL_UpdateTexture(entry->texture, &written, image.pixels.data(), image.pitch * 4);
+    }
     SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeLinear);
     return entry->texture;
@@ -143,14 +149,15 @@ SDL_Texture* SdlTextureStore::get(TextureHandle texture) {
 TextureHandle SdlTextureStore::createTexture(int width, int height) {
     Entry entry;
     entry.path = "glyph atlas page";
+    entry.clearedRows = 0;
     entry.width = width;
     entry.height = height;
     entry.live = true;
     entry.image = std::make_unique<PixelImage>();
     entry.image->width = entry.image->pitch = width;
     entry.image->height = height;
-    // Transparent white, as the atlas clears its pages.
-    entry.image->pixels.assign(static_cast<std::size_t>(width) * height, 0x00FFFFFFu);
+    // Rows are cleared as uploads reach them: a page's untouched rows cost no memory.
+    entry.image->pixels.resize(static_cast<std::size_t>(width) * height);
     _entries.push_back(std::move(entry));
     return static_cast<TextureHandle>(_entries.size() - 1);
 }

@@ -54,6 +54,7 @@ class SdlTextureStore : public AtlasUploader {
         std::unique_ptr<PixelImage> image;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        int clearedRows = -1;  // an atlas page's rows holding pixels; -1 for a decoded image (all)
         bool live = false;
         bool failed = false;
     };

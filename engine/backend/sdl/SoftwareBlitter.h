@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/DefaultInitAllocator.h"
+
 namespace engine {
 
-/** Straight-alpha pixels in memory, one 32-bit 0xAARRGGBB value each, rows `pitch` values apart. */
+/** Straight-alpha pixels in memory, one 32-bit 0xAARRGGBB value each, rows `pitch` values apart. A
+    larger buffer is left unwritten until used. */
 struct PixelImage {
     int width = 0, height = 0;
     int pitch = 0;  // in pixels
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>> pixels;
     bool isEmpty() const { return width <= 0 || height <= 0; }
 };
 
