@@ -38,6 +38,16 @@ const PixelImage* ScaledRegionCache::get(TextureHandle texture, const PixelImage
     return &_copies.emplace(key, std::move(copy)).first->second;
 }
 
+void ScaledRegionCache::put(TextureHandle texture, const PixelRect& from, float density, PixelImage copy) {
+    if (density != _density) {
+        clear();
+        _density = density;
+    }
+    const Key key{texture, from.x, from.y, from.width, from.height, copy.width, copy.height};
+    _bytes += copy.pixels.size() * 4;
+    _copies.insert_or_assign(key, std::move(copy));
+}
+
 void ScaledRegionCache::forget(TextureHandle texture) {
     std::erase_if(_copies, [&](const auto& item) {
         if (item.first.texture != texture) return false;

@@ -25,6 +25,8 @@ class ScaledRegionCache {
         frame may make no more copies. */
     const PixelImage* get(TextureHandle texture, const PixelImage& source, const PixelRect& from, int width,
                           int height);
+    /** Takes a copy made ahead for frames of `density`; copies of another density go. */
+    void put(TextureHandle texture, const PixelRect& from, float density, PixelImage copy);
     /** Drops the copies of a texture that is gone. */
     void forget(TextureHandle texture);
     void clear();

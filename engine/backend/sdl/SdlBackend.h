@@ -33,6 +33,10 @@ class SdlBackend : public Backend {
 
     TextureHandle loadTexture(const std::string& path, int& pixelWidth, int& pixelHeight) override;
     void destroyTexture(TextureHandle texture) override;
+    void prepareTextureRegions(TextureHandle texture, const std::vector<Rect>& regions, float texelsPerUnit,
+                               float pixelsPerUnit) override {
+        _textures.prepareRegions(texture, regions, texelsPerUnit, pixelsPerUnit);
+    }
 
     FontProvider& getFonts() override { return *_fonts; }
     AudioDevice& getAudio() override;

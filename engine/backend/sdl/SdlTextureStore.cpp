@@ -5,9 +5,11 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
+#include "engine/backend/sdl/RegionScaler.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -71,7 +73,7 @@ TextureHandle SdlTextureStore::load(const std::string& path, int& pixelWidth, in
     entry.width = width;
     entry.height = height;
     entry.live = true;
-    entry.decoding = std::async(std::launch::async, [bytes] { return decode(*bytes); });
+    entry.decoding = std::async(std::launch::async, [bytes] { return Decoded{decode(*bytes), {}, 0.0f}; });
     _entries.push_back(std::move(entry));
     pixelWidth = width;
     pixelHeight = height;
@@ -85,7 +87,12 @@ SdlTextureStore::Entry* SdlTextureStore::entryOf(TextureHandle texture) {
 
 bool SdlTextureStore::resolve(Entry& entry) {
     if (entry.decoding.valid()) {
-        entry.image = entry.decoding.get();
+        Decoded decoded = entry.decoding.get();
+        entry.image = std::move(decoded.image);
+        const TextureHandle handle = static_cast<TextureHandle>(&entry - _entries.data());
+        for (Decoded::Copy& copy : decoded.copies) {
+            _scaled.put(handle, copy.from, decoded.density, std::move(copy.image));
+        }
         if (!entry.image || entry.image->width != entry.width || entry.image->height != entry.height) {
             entry.image.reset();
             entry.failed = true;
@@ -116,6 +123,39 @@ void SdlTextureStore::destroyAll() {
 const PixelImage* SdlTextureStore::getPixels(TextureHandle texture) {
     Entry* entry = entryOf(texture);
     return entry && resolve(*entry) ? entry->image.get() : nullptr;
+}
+
+void SdlTextureStore::prepareRegions(TextureHandle texture, const std::vector<Rect>& regions,
+                                     float texelsPerUnit, float pixelsPerUnit) {
+    Entry* entry = entryOf(texture);
+    if (!entry || !entry->decoding.valid() || !(texelsPerUnit > 0.0f) || !(pixelsPerUnit > 0.0f)) return;
+    std::vector<PixelRect> from;
+    for (const Rect& r : regions) {
+        from.push_back({static_cast<int>(std::lround(r.origin.x)), static_cast<int>(std::lround(r.origin.y)),
+                        static_cast<int>(std::lround(r.size.width)),
+                        static_cast<int>(std::lround(r.size.height))});
+    }
+    // The sizes the renderer gives these regions drawn at scale 1: content size times density, rounded.
+    entry->decoding = std::async(std::launch::async, [previous = std::move(entry->decoding),
+                                                      from = std::move(from), texelsPerUnit,
+                                                      pixelsPerUnit]() mutable {
+        Decoded decoded = previous.get();
+        decoded.density = pixelsPerUnit;
+        if (!decoded.image) return decoded;
+        for (const PixelRect& region : from) {
+            const int width = static_cast<int>(std::lround(region.width / texelsPerUnit * pixelsPerUnit));
+            const int height = static_cast<int>(std::lround(region.height / texelsPerUnit * pixelsPerUnit));
+            if (width <= 0 || height <= 0 || (width == region.width && height == region.height)) continue;
+            if (region.x < 0 || region.y < 0 || region.x + region.width > decoded.image->width ||
+                region.y + region.height > decoded.image->height) {
+                continue;
+            }
+            Decoded::Copy copy{region, {}};
+            RegionScaler::scale(*decoded.image, region, width, height, copy.image);
+            decoded.copies.push_back(std::move(copy));
+        }
+        return decoded;
+    });
 }
 
 const PixelImage* SdlTextureStore::getScaled(TextureHandle texture, const PixelRect& from, int width,

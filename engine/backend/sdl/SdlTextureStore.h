@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/ScaledRegionCache.h"
 #include "engine/backend/sdl/SoftwareBlitter.h"
 #include "engine/backend/text/AtlasUploader.h"
+#include "engine/base/Geometry.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -40,6 +41,10 @@ class SdlTextureStore : public AtlasUploader {
     /** Region `from` of the texture's pixels scaled with a good filter to width × height, made once per
         size (see ScaledRegionCache); null when there are no pixels or no copy may be made now. */
     const PixelImage* getScaled(TextureHandle texture, const PixelRect& from, int width, int height);
+    /** Queues these regions (texels) to be scaled, on the decoding thread once the pixels are there, to
+        their size at `pixelsPerUnit` frame pixels per design unit (`texelsPerUnit` texels a unit). */
+    void prepareRegions(TextureHandle texture, const std::vector<Rect>& regions, float texelsPerUnit,
+                        float pixelsPerUnit);
     /** A frame starts at `density` pixels per design unit (copies of another density are dropped). */
     void beginFrame(float density) { _scaled.beginFrame(density); }
 
@@ -48,9 +53,19 @@ class SdlTextureStore : public AtlasUploader {
                        int pitch) override;
 
   private:
+    /** What the helper thread hands over: the pixels and the regions scaled ahead. */
+    struct Decoded {
+        struct Copy {
+            PixelRect from;
+            PixelImage image;
+        };
+        std::unique_ptr<PixelImage> image;
+        std::vector<Copy> copies;
+        float density = 0.0f;
+    };
     struct Entry {
         std::string path;
-        std::future<std::unique_ptr<PixelImage>> decoding;
+        std::future<Decoded> decoding;
         std::unique_ptr<PixelImage> image;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
