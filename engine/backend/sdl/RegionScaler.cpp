@@ -78,8 +78,10 @@ void RegionScaler::scale(const PixelImage& source, const PixelRect& from, int wi
         }
     }
 
+    // Channels are kept where they are, so the copy has its source's byte order.
     out.width = out.pitch = width;
     out.height = height;
+    out.redShift = source.redShift;
     out.pixels.assign(static_cast<std::size_t>(width) * height, 0u);
     auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
     for (int o = 0; o < height; ++o) {

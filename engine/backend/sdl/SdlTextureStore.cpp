@@ -5,7 +5,9 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +18,9 @@ namespace engine {
 
 namespace {
 
+// Pixels stay in the decoder's R, G, B, A byte order (redShift 0): copying needs no conversion.
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian 32-bit values");
+
 std::unique_ptr<PixelImage> decode(const std::string& bytes) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
@@ -24,12 +29,9 @@ std::unique_ptr<PixelImage> decode(const std::string& bytes) {
     auto image = std::make_unique<PixelImage>();
     image->width = image->pitch = width;
     image->height = height;
+    image->redShift = 0;
     image->pixels.resize(static_cast<std::size_t>(width) * height);
-    const stbi_uc* p = rgba;
-    for (std::uint32_t& pixel : image->pixels) {
-        pixel = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        p += 4;
-    }
+    std::memcpy(image->pixels.data(), rgba, image->pixels.size() * 4);
     stbi_image_free(rgba);
     return image;
 }
@@ -169,8 +171,10 @@ SDL_Texture* SdlTextureStore::get(TextureHandle texture) {
     if (!entry) return nullptr;
     if (entry->texture || !_renderer || !resolve(*entry)) return entry->texture;
     const PixelImage& image = *entry->image;
-    entry->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       image.width, image.height);
+    // ABGR8888 holds R, G, B, A bytes on a little-endian machine.
+    const Uint32 format = image.redShift == 0 ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    entry->texture =
+        SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!entry->texture) {
         logError("cannot make a texture of %s: %s", entry->path.c_str(), SDL_GetError());
         return nullptr;
@@ -196,6 +200,7 @@ TextureHandle SdlTextureStore::createTexture(int width, int height) {
     entry.image = std::make_unique<PixelImage>();
     entry.image->width = entry.image->pitch = width;
     entry.image->height = height;
+    entry.image->redShift = 0;  // the atlas's R, G, B, A bytes
     // Rows are cleared as uploads reach them: a page's untouched rows cost no memory.
     entry.image->pixels.resize(static_cast<std::size_t>(width) * height);
     _entries.push_back(std::move(entry));
@@ -209,13 +214,15 @@ void SdlTextureStore::updateTexture(TextureHandle texture, const std::uint8_t* r
     PixelImage& image = *entry->image;
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > image.width || y + height > image.height)
         return;
+    if (y + height > entry->clearedRows) {
+        // Transparent white, as the atlas clears its pages.
+        std::fill(image.pixels.begin() + static_cast<std::ptrdiff_t>(entry->clearedRows) * image.pitch,
+                  image.pixels.begin() + static_cast<std::ptrdiff_t>(y + height) * image.pitch, 0x00FFFFFFu);
+        entry->clearedRows = y + height;
+    }
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* p = rgba + static_cast<std::size_t>(row) * pitch;
-        std::uint32_t* out = image.pixels.data() + static_cast<std::size_t>(y + row) * image.pitch + x;
-        for (int col = 0; col < width; ++col, p += 4) {
-            out[col] =
-                (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        }
+        std::memcpy(image.pixels.data() + static_cast<std::size_t>(y + row) * image.pitch + x,
+                    rgba + static_cast<std::size_t>(row) * pitch, static_cast<std::size_t>(width) * 4);
     }
     if (!entry->texture) return;  // made from the pixels when first asked for
     const SDL_Rect rect{x, y, width, height};

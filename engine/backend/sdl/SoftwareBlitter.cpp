@@ -106,7 +106,7 @@ void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n, const RowBlen
     }
 }
 
-RowBlend rowBlend(const FrameTarget& target, Tint tint, bool additive) {
+RowBlend rowBlend(const FrameTarget& target, int sourceRedShift, Tint tint, bool additive) {
     RowBlend m{};
     // Bytes of a 0xAARRGGBB value, from the lowest: blue, green, red, alpha.
     const bool redHigh = target.redShift == 16;
@@ -114,7 +114,7 @@ RowBlend rowBlend(const FrameTarget& target, Tint tint, bool additive) {
     m.tint[1] = tint.g;
     m.tint[2] = redHigh ? tint.r : tint.b;
     m.tint[3] = tint.a;
-    m.swapRedBlue = !redHigh;
+    m.swapRedBlue = sourceRedShift != target.redShift;
     m.additive = additive;
     return m;
 }
@@ -127,7 +127,7 @@ void SoftwareBlitter::blit(const PixelImage& source, const PixelRect& from, Fram
     if (tint.a == 0) return;
     const Span span = visiblePart(target, to, clip);
     if (span.isEmpty()) return;
-    const RowBlend m = rowBlend(target, tint, additive);
+    const RowBlend m = rowBlend(target, source.redShift, tint, additive);
     const int n = span.x1 - span.x0;
     const bool scaled = from.width != to.width || from.height != to.height;
     // A scaled row is gathered first: the source pixel under each target pixel's centre.
@@ -165,7 +165,7 @@ void SoftwareBlitter::fill(FrameTarget& target, const PixelRect& to, const Pixel
     if (colour.a == 0) return;
     const Span span = visiblePart(target, to, clip);
     if (span.isEmpty()) return;
-    const RowBlend m = rowBlend(target, Tint{}, additive);
+    const RowBlend m = rowBlend(target, 16, Tint{}, additive);
     // One opaque source colour of the fill's own, tinted by nothing.
     const std::uint32_t pixel = (std::uint32_t{colour.a} << 24) | (std::uint32_t{colour.r} << 16) |
                                 (std::uint32_t{colour.g} << 8) | colour.b;

@@ -9,11 +9,13 @@
 
 namespace engine {
 
-/** Straight-alpha pixels in memory, one 32-bit 0xAARRGGBB value each, rows `pitch` values apart. A
-    larger buffer is left unwritten until used. */
+/** Straight-alpha pixels in memory, one 32-bit value each with alpha in the top byte, rows `pitch` values
+    apart: 0xAARRGGBB with `redShift` 16, 0xAABBGGRR (R, G, B, A bytes on a little-endian machine, as
+    images decode and glyph atlases fill) with 0. A larger buffer is left unwritten until used. */
 struct PixelImage {
     int width = 0, height = 0;
     int pitch = 0;  // in pixels
+    int redShift = 16;
     std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>> pixels;
     bool isEmpty() const { return width <= 0 || height <= 0; }
 };
