@@ -5,11 +5,13 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/backend/sdl/RegionScaler.h"
 #include "engine/base/Log.h"
@@ -152,10 +154,30 @@ void SdlTextureStore::prepareRegions(TextureHandle texture, const std::vector<Re
                 region.y + region.height > decoded.image->height) {
                 continue;
             }
-            Decoded::Copy copy{region, {}};
-            RegionScaler::scale(*decoded.image, region, width, height, copy.image);
-            decoded.copies.push_back(std::move(copy));
+            decoded.copies.push_back({region, {}});
+            decoded.copies.back().image.width = width;
+            decoded.copies.back().image.height = height;
         }
+        // The regions are independent: shared out over the machine's cores, largest first.
+        std::vector<Decoded::Copy*> order;
+        for (Decoded::Copy& copy : decoded.copies) order.push_back(&copy);
+        std::sort(order.begin(), order.end(), [](const Decoded::Copy* a, const Decoded::Copy* b) {
+            return a->from.width * a->from.height > b->from.width * b->from.height;
+        });
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < order.size();) {
+                Decoded::Copy& copy = *order[i];
+                RegionScaler::scale(*decoded.image, copy.from, copy.image.width, copy.image.height,
+                                    copy.image);
+            }
+        };
+        const unsigned helpers =
+            std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()) - 1, 3u);
+        std::vector<std::thread> threads;
+        for (unsigned h = 0; h < helpers && h + 1 < order.size(); ++h) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
         return decoded;
     });
 }

@@ -94,6 +94,9 @@ std::unique_ptr<Pcm> SoundLibrary::decodeMp3(const std::string& bytes) {
     mpg123_format_none(decoder);
     mpg123_format(decoder, kRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
     auto pcm = std::make_unique<Pcm>();
+    // About 15 bytes of samples for each byte of a 96 kbit/s file: room enough that the buffer does
+    // not grow (and copy) as it fills.
+    pcm->samples.reserve(bytes.size() * 8 + 8192);
     bool ok = mpg123_open_feed(decoder) == MPG123_OK;
     if (ok) {
         std::vector<unsigned char> out(16384);

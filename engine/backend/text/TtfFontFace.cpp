@@ -20,7 +20,8 @@ TtfFontFace::TtfFontFace(TtfFontProvider& provider, _TTF_Font* font, int pixelSi
       _fallbackFamily(std::move(fallbackFamily)) {
     // Shipped fonts are bold faces already; emboldening them again would thicken and widen them.
     const char* style = TTF_FontFaceStyleName(_font);
-    _syntheticBold = bold && !(style && std::string(style).find("Bold") != std::string::npos);
+    _boldStyle = style && std::string(style).find("Bold") != std::string::npos;
+    _syntheticBold = bold && !_boldStyle;
     if (_syntheticBold) TTF_SetFontStyle(_font, TTF_STYLE_BOLD);
     _ascent = static_cast<float>(TTF_FontAscent(_font));
     _descent = static_cast<float>(-TTF_FontDescent(_font));

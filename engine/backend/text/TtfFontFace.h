@@ -35,6 +35,8 @@ class TtfFontFace : public FontFace {
     bool isBold() const { return _bold; }
     /** Whether bold is drawn by emboldening because the file is not a bold face. */
     bool isSyntheticBold() const { return _syntheticBold; }
+    /** Whether the file is a bold face itself. */
+    bool hasBoldStyle() const { return _boldStyle; }
 
   private:
     struct Entry {
@@ -51,6 +53,7 @@ class TtfFontFace : public FontFace {
     int _pixelSize;
     bool _bold;
     bool _syntheticBold = false;
+    bool _boldStyle = false;
     bool _useFallback;
     std::string _fallbackFamily;
     float _ascent = 0.0f, _descent = 0.0f, _lineHeight = 0.0f;
