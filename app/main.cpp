@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
         sdl = std::make_unique<engine::SdlBackend>(options.headless);
     }
     std::unique_ptr<engine::automation::ProfilingBackend> profiling;
-    if (profile.isEnabled()) profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
+    if (profile.isEnabled() && engine::automation::StartupProfile::isBreakdownRequested()) {
+        profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
+    }
     engine::Backend& backend = profiling ? static_cast<engine::Backend&>(*profiling) : *sdl;
 
     engine::Director& director = engine::Director::getInstance();
