@@ -85,5 +85,6 @@ int main(int argc, char** argv) {
         runner.setMaxTicks(options.maxTicks);
         status = runner.run();
     }
+    sdl->prepareForExit();
     return status;
 }

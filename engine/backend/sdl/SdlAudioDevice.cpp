@@ -47,6 +47,11 @@ SdlAudioDevice::SdlAudioDevice() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    if (_leaveOpen) {
+        // Paused, the device no longer calls the mixer, which goes with this object.
+        if (_device != 0) SDL_PauseAudioDevice(_device, 1);
+        return;
+    }
     if (_device != 0) SDL_CloseAudioDevice(_device);
     if (_audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -42,6 +42,9 @@ SdlBackend::~SdlBackend() {
     _fonts.reset();
     _renderer.reset();
     _textures.destroyAll();
+    // At the process's exit the system takes the window and its drawing context down faster than
+    // destroying them (a software OpenGL takes tens of milliseconds over it).
+    if (_exiting) return;
     if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_videoReady) SDL_QuitSubSystem(kSubsystems);
@@ -122,6 +125,11 @@ TextureHandle SdlBackend::loadTexture(const std::string& path, int& pixelWidth, 
 
 void SdlBackend::destroyTexture(TextureHandle texture) {
     _textures.destroy(texture);
+}
+
+void SdlBackend::prepareForExit() {
+    _exiting = true;
+    if (_audio) _audio->leaveOpenAtExit();
 }
 
 AudioDevice& SdlBackend::getAudio() {

@@ -50,6 +50,10 @@ class SdlBackend : public Backend {
     bool isRealTime() const override { return !_headless; }
 
     bool isHeadless() const { return _headless; }
+    /** The process exits right after this backend goes: its sound is silenced, and it, the window and the
+        renderer are left for the system to close, so that quitting waits for no sound thread nor for a
+        drawing context's teardown. */
+    void prepareForExit();
     std::uint64_t getPresentedFrameCount() const { return _frames; }
     TtfFontProvider& getTtfFonts() { return *_fonts; }
 
@@ -58,6 +62,7 @@ class SdlBackend : public Backend {
 
     bool _headless;
     bool _videoReady = false;
+    bool _exiting = false;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     Size _requestedSize;

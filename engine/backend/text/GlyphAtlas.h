@@ -26,7 +26,7 @@ struct AtlasRegion {
 
 class GlyphAtlas {
   public:
-    static constexpr int kDefaultPageSize = 1024;
+    static constexpr int kDefaultPageSize = 512;
     /** Empty pixels kept around every bitmap so linear filtering never reads a neighbour. */
     static constexpr int kPadding = 1;
 
