@@ -48,6 +48,28 @@ bool uprightRectangle(const SDL_Vertex* v, SDL_FRect& dst, float& u0, float& v0,
     v1 = br.tex_coord.y;
     return true;
 }
+// Walks a batch of `count` vertices from `first`: `rectangle(vertex, dst, u0, v0, u1, v1)` for each upright
+// rectangle, `triangles(first, count)` for the runs of other triangles between them, in order.
+template <class Rectangle, class Triangles>
+void walkBatch(const SDL_Vertex* vertices, int first, int count, Rectangle&& rectangle,
+               Triangles&& triangles) {
+    const int end = first + count;
+    int runStart = first;
+    int i = first;
+    while (i + 6 <= end) {
+        SDL_FRect dst;
+        float u0, v0, u1, v1;
+        if (!uprightRectangle(&vertices[i], dst, u0, v0, u1, v1)) {
+            i += 3;
+            continue;
+        }
+        triangles(runStart, i - runStart);
+        rectangle(vertices[i], dst, u0, v0, u1, v1);
+        i += 6;
+        runStart = i;
+    }
+    triangles(runStart, end - runStart);
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextureStore& textures)
@@ -185,34 +207,24 @@ void SdlRenderer::drawBatch(const DrawBatch& batch, SDL_Texture* texture) {
     }
     int textureWidth = 0, textureHeight = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    const int end = batch.first + batch.count;
-    int runStart = batch.first;
-    int i = batch.first;
-    while (i + 6 <= end) {
-        SDL_FRect dst;
-        float u0, v0, u1, v1;
-        if (!uprightRectangle(&_vertices[i], dst, u0, v0, u1, v1)) {
-            i += 3;
-            continue;
-        }
-        drawGeometry(texture, runStart, i - runStart);
-        const SDL_Color& c = _vertices[i].color;
-        if (texture) {
-            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(texture, c.a);
-            const SDL_Rect src{static_cast<int>(u0 * textureWidth + 0.5f),
-                               static_cast<int>(v0 * textureHeight + 0.5f),
-                               static_cast<int>((u1 - u0) * textureWidth + 0.5f),
-                               static_cast<int>((v1 - v0) * textureHeight + 0.5f)};
-            SDL_RenderCopyF(_renderer, texture, &src, &dst);
-        } else {
-            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(_renderer, &dst);
-        }
-        i += 6;
-        runStart = i;
-    }
-    drawGeometry(texture, runStart, end - runStart);
+    walkBatch(
+        _vertices.data(), batch.first, batch.count,
+        [&](const SDL_Vertex& corner, const SDL_FRect& dst, float u0, float v0, float u1, float v1) {
+            const SDL_Color& c = corner.color;
+            if (texture) {
+                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture, c.a);
+                const SDL_Rect src{static_cast<int>(u0 * textureWidth + 0.5f),
+                                   static_cast<int>(v0 * textureHeight + 0.5f),
+                                   static_cast<int>((u1 - u0) * textureWidth + 0.5f),
+                                   static_cast<int>((v1 - v0) * textureHeight + 0.5f)};
+                SDL_RenderCopyF(_renderer, texture, &src, &dst);
+            } else {
+                SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(_renderer, &dst);
+            }
+        },
+        [&](int first, int count) { drawGeometry(texture, first, count); });
 }
 
 void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target) {
@@ -237,28 +249,23 @@ void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target) {
         }
         drawGeometry(texture, first, count);
     };
-    const int end = batch.first + batch.count;
-    int runStart = batch.first;
-    int i = batch.first;
-    while (i + 6 <= end) {
-        SDL_FRect dst;
-        float u0, v0, u1, v1;
-        if (!uprightRectangle(&_vertices[i], dst, u0, v0, u1, v1)) {
-            i += 3;
-            continue;
-        }
-        geometry(runStart, i - runStart);
-        if (_queued) {
-            SDL_RenderFlush(_renderer);
-            _queued = false;
-        }
-        // Whole pixels, the size rounded once, so a sprite keeps its size wherever it stands.
-        const int width = static_cast<int>(std::lround(dst.w)), height = static_cast<int>(std::lround(dst.h));
-        const PixelRect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), width,
-                           height};
-        const SDL_Color& c = _vertices[i].color;
-        const Tint tint{c.r, c.g, c.b, c.a};
-        if (image) {
+    walkBatch(
+        _vertices.data(), batch.first, batch.count,
+        [&](const SDL_Vertex& corner, const SDL_FRect& dst, float u0, float v0, float u1, float v1) {
+            if (_queued) {
+                SDL_RenderFlush(_renderer);
+                _queued = false;
+            }
+            // Whole pixels, the size rounded once, so a sprite keeps its size wherever it stands.
+            const int width = static_cast<int>(std::lround(dst.w)),
+                      height = static_cast<int>(std::lround(dst.h));
+            const PixelRect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                               width, height};
+            const Tint tint{corner.color.r, corner.color.g, corner.color.b, corner.color.a};
+            if (!image) {
+                SoftwareBlitter::fill(target, to, clip, tint, additive);
+                return;
+            }
             const PixelRect from{static_cast<int>(u0 * image->width + 0.5f),
                                  static_cast<int>(v0 * image->height + 0.5f),
                                  static_cast<int>((u1 - u0) * image->width + 0.5f),
@@ -271,13 +278,8 @@ void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target) {
             } else {
                 SoftwareBlitter::blit(*image, from, target, to, clip, tint, additive);
             }
-        } else {
-            SoftwareBlitter::fill(target, to, clip, tint, additive);
-        }
-        i += 6;
-        runStart = i;
-    }
-    geometry(runStart, end - runStart);
+        },
+        geometry);
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
