@@ -2,8 +2,11 @@
 // user should hear about, not values to guess.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+
+#include "platform/StoreLink.h"
 
 namespace {
 
@@ -14,13 +17,14 @@ bool parseUnsigned(const std::string& text, T& out) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-bool parseFrameSize(const std::string& text, int& width, int& height) {
+// A frame larger than any screen is a typing mistake, and would make SDL allocate gigabytes.
+constexpr std::uint64_t kLargestFrameSide = 16384;
+
+bool parseFrameSize(const std::string& text, std::uint64_t& width, std::uint64_t& height) {
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
-    // A frame larger than any screen is a typing mistake, and would make SDL allocate gigabytes.
-    constexpr int kLargest = 16384;
     return parseUnsigned(text.substr(0, x), width) && parseUnsigned(text.substr(x + 1), height) &&
-           width > 0 && height > 0 && width <= kLargest && height <= kLargest;
+           width > 0 && height > 0;
 }
 
 bool parseLanguage(const std::string& text, engine::LanguageType& out) {
@@ -53,6 +57,7 @@ std::string CommandLine::getDefaultDataDir() {
 std::string CommandLine::getHelpText() {
     return "Usage: zantic [options]\n"
            "Plays Zantic in a window; the options below drive it for tests and scripts.\n"
+           "In the window: drag to aim, release to fire; Escape or Backspace goes back; F11 is full screen.\n"
            "\n"
            "  --headless              no window on screen and no audio device; ticks run back to back\n"
            "  --seed N                seeds the random generator (default: from the clock)\n"
@@ -66,6 +71,9 @@ std::string CommandLine::getHelpText() {
            "  --max-ticks N           ends the run after tick N\n"
            "  --reward-ads auto|manual  auto (default): each rewarded advertisement is granted 1 s after\n"
            "                          the request; manual: only the script's reward lines answer\n"
+           "  --store-link URL        the store link that shares carry (default: " +
+           std::string(StoreLink::getDefault()) +
+           ")\n"
            "  --help                  shows this help and exits\n"
            "  --version               shows the version and exits\n";
 }
@@ -84,7 +92,7 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
         }
         const bool takesValue = option == "--seed" || option == "--data-dir" || option == "--lang" ||
                                 option == "--frame-size" || option == "--script" || option == "--max-ticks" ||
-                                option == "--reward-ads";
+                                option == "--reward-ads" || option == "--store-link";
         const bool isFlag = option == "--headless" || option == "--help" || option == "--version";
         if (!takesValue && !isFlag) {
             error = "unknown option \"" + arguments[i] + "\" (see --help)";
@@ -125,9 +133,16 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
             if (!parseLanguage(value, language)) return bad("en, ko or ja");
             options.language = language;
         } else if (option == "--frame-size") {
-            if (!parseFrameSize(value, options.frameWidth, options.frameHeight)) {
-                return bad("WIDTHxHEIGHT in pixels, such as 480x720");
+            std::uint64_t width = 0, height = 0;
+            if (!parseFrameSize(value, width, height)) return bad("WIDTHxHEIGHT in pixels, such as 480x720");
+            if (width > kLargestFrameSide || height > kLargestFrameSide) {
+                const std::string largest = std::to_string(kLargestFrameSide);
+                error = "option " + option + ": \"" + value + "\" is too large (at most " + largest + "x" +
+                        largest + " pixels)";
+                return false;
             }
+            options.frameWidth = static_cast<int>(width);
+            options.frameHeight = static_cast<int>(height);
         } else if (option == "--script") {
             if (value.empty()) return bad("a file");
             options.scriptFile = value;
@@ -142,6 +157,12 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
                 options.rewardAds = engine::automation::RewardAdsMode::Manual;
             else
                 return bad("auto or manual");
+        } else if (option == "--store-link") {
+            const bool blank = std::any_of(value.begin(), value.end(),
+                                           [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+            if (value.empty() || blank)
+                return bad("a link without spaces, such as https://example.org/zantic");
+            options.storeLink = value;
         }
     }
     out = std::move(options);

@@ -18,6 +18,7 @@ struct CommandLineOptions {
     std::string scriptFile;                        // empty: no script
     std::optional<std::uint64_t> maxTicks;
     engine::automation::RewardAdsMode rewardAds = engine::automation::RewardAdsMode::Auto;
+    std::string storeLink;  // empty: the build's default
     bool help = false;
     bool version = false;
 };

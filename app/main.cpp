@@ -13,11 +13,16 @@
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Runner.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Language.h"
+#include "platform/DeviceServices.h"
+#include "platform/HostCallbacks.h"
+#include "platform/StoreLink.h"
+#include "platform/desktop/DesktopHost.h"
 
 namespace {
 
@@ -61,6 +66,12 @@ int main(int argc, char** argv) {
         engine::automation::StartupProfile::Scope scope(engine::automation::StartupProfile::Part::Backend);
         sdl = std::make_unique<engine::SdlBackend>(options.headless);
     }
+    if (!options.headless && !sdl->isVideoReady()) {
+        std::fprintf(stderr,
+                     "zantic: no display to open a window on (%s); use --headless to run without one\n",
+                     sdl->getVideoProblem().c_str());
+        return 1;
+    }
     std::unique_ptr<engine::automation::ProfilingBackend> profiling;
     if (profile.isEnabled() && engine::automation::StartupProfile::isBreakdownRequested()) {
         profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
@@ -71,10 +82,21 @@ int main(int argc, char** argv) {
     director.setBackend(&backend);
     director.setDefaultFrameSize(
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
-    engine::FileUtils::getInstance().setWritablePath(options.dataDir);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
+    if (!files.setWritablePath(options.dataDir)) {
+        engine::logError(
+            "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
+            files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
+    }
     engine::seedRandom(options.seed ? *options.seed : seedFromClock());
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);
+    StoreLink::set(options.storeLink);
+    DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
+                      files.getWritablePath()});
+    DeviceServices::setNativeCalls(&host);
+    engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 
     engine::automation::ScriptPlayer player(std::move(script));
     int status = 0;
@@ -85,6 +107,8 @@ int main(int argc, char** argv) {
         runner.setMaxTicks(options.maxTicks);
         status = runner.run();
     }
+    engine::automation::setRewardHandler({});
+    DeviceServices::setNativeCalls(nullptr);
     sdl->prepareForExit();
     return status;
 }

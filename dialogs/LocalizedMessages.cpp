@@ -23,6 +23,8 @@ constexpr MessageTexts kMessages[kLocalizedMessageCount] = {
     {"You can use it after all balls are fired.", "모든 공이 발사된 이후에 사용 할수 있습니다.",
      "すべてのボールが発射された後に使用することができます。"},
     {"Do you want to destroy the ball?", "공을 파괴 하시겠습니까?", "ボールを破壊しますか?"},
+    {"Could not save the current status.", "현재 상태를 저장하지 못했습니다.",
+     "現在の状態を保存できませんでした。"},
 };
 
 }  // namespace

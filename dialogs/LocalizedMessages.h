@@ -15,10 +15,11 @@ enum Localized_Message : std::int32_t {
     LOCALIZED_MESSAGE_USE_WHEN_BALL_MOVES = 5,
     LOCALIZED_MESSAGE_USE_AFTER_ALL_FIRED = 6,
     LOCALIZED_MESSAGE_ASK_DESTROY = 7,
+    LOCALIZED_MESSAGE_SAVE_FAILED = 8,
 };
 
 /** Number of values of Localized_Message. */
-inline constexpr int kLocalizedMessageCount = 8;
+inline constexpr int kLocalizedMessageCount = 9;
 
 /** The text of `message` in `language`: Korean and Japanese have their own texts, every other language
     gets the English one. Line breaks are real '\n'. An unknown message gives the empty text. */

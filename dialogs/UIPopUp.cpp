@@ -78,6 +78,14 @@ bool UIPopUp::init(const char* message) {
     return true;
 }
 
+std::string UIPopUp::getMessage() const {
+    if (!ownsPanel()) return std::string();
+    for (Node* child : _panel->getChildren()) {
+        if (const auto* label = dynamic_cast<const Label*>(child)) return label->getString();
+    }
+    return std::string();
+}
+
 bool UIPopUp::ownsPanel() const {
     return OverlaySupport::ownsChild(this, _panel);
 }

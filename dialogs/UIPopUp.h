@@ -1,6 +1,8 @@
 // The yes/no question: a dimmed backdrop and a panel with the message and the NO and YES buttons.
 #pragma once
 
+#include <string>
+
 #include "dialogs/UIPopUpDelegate.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
@@ -43,6 +45,8 @@ class UIPopUp : public engine::Node {
     void jumpCallback(engine::Node* sender);
 
     engine::DrawNode* getPanel() const { return _panel; }
+    /** The question asked; empty once a listener has stripped the dialog. */
+    std::string getMessage() const;
     /** Which button the last touch began on: false for NO (also before any), true for YES. */
     bool getIsYes() const { return _isYes; }
 

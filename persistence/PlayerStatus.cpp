@@ -10,6 +10,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/SavedGame.h"
+#include "persistence/SavedGameJournal.h"
 #include "playfield/Monster.h"
 
 namespace {
@@ -96,7 +97,8 @@ void PlayerStatus::saveTutorial() {
     store.flush();
 }
 
-void PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
+bool PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
+    SavedGameJournal::settle();
     engine::ValueMap entries;
     int index = 0;
     for (Monster* brick : bricks) {
@@ -107,7 +109,12 @@ void PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
             {position.x, position.y, brick->getHp(), brick->getHpMax(), brick->getBrickType()});
         ++index;
     }
-    engine::FileUtils::getInstance().writeValueMapToFile(entries, SavedGame::getFilePath());
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string pending = SavedGameJournal::getPendingFilePath();
+    if (!files.writeValueMapToFile(entries, pending)) {
+        engine::log("the game could not be saved; the previous save is kept");
+        return false;
+    }
 
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
     store.setIntegerForKey(kBrickHPKey, getBrickHP());
@@ -116,7 +123,17 @@ void PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
     store.setIntegerForKey(kFirePosXKey, truncatedToInt(getFirePosX()));
     store.setBoolForKey(kRetryUsedKey, getIsRetryUsed());
     store.setIntegerForKey(kIndexCountKey, getIndexCount());
-    store.flush();
+    store.setIntegerForKey(SavedGameJournal::kDigestKey, SavedGameJournal::digestOf(entries));
+    if (!store.flush()) {
+        // Back to the counters on disk, which still belong to the old bricks file.
+        files.removeFile(pending);
+        store.reload();
+        engine::log("the game could not be saved; the previous save is kept");
+        return false;
+    }
+    // The save is made: should this move fail, the next resume completes it.
+    files.renameFile(pending, SavedGame::getFilePath());
+    return true;
 }
 
 void PlayerStatus::loadCurrentStatePreference(engine::Layer* layer) {
@@ -129,12 +146,17 @@ void PlayerStatus::loadCurrentStatePreference(engine::Layer* layer) {
     setIsRetryUsed(store.getBoolForKey(kRetryUsedKey, false));
 
     restoredBricks.clear();
+    SavedGameJournal::settle();
     const std::string path = SavedGame::getFilePath();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!files.isFileExist(path)) return;
     const engine::ValueMap entries = files.getValueMapFromFile(path);
     if (entries.empty()) {
         engine::log("Error reading plist:");
+        return;
+    }
+    if (!SavedGameJournal::belongsToCounters(entries)) {
+        engine::log("saved game refused: the bricks file does not belong to the stored counters");
         return;
     }
 

@@ -28,10 +28,12 @@ class PlayerStatus {
     void saveTutorial();
     /** Saves the game: the bricks' positions, hit points and kinds to the bricks file (replacing it),
         then brick HP, total ball count, saved score, fire x (truncated), retry used and index count
-        to the store, which is flushed. The counters are the caller's to set first. */
-    void saveCurrentStatePreference(engine::RefList<Monster> bricks);
+        to the store with the bricks' digest, which is flushed. The counters are the caller's to set
+        first. All or nothing: false, with the previous save kept whole, when a half cannot be written. */
+    bool saveCurrentStatePreference(engine::RefList<Monster> bricks);
     /** Reads the six saved counters, then rebuilds the saved bricks into `restoredBricks` (emptied
-        first), their bursts going on `layer`. Stops at the first brick the file cannot describe. */
+        first), their bursts going on `layer`. Stops at the first brick the file cannot describe; restores
+        none from a bricks file the counters were not saved with. */
     void loadCurrentStatePreference(engine::Layer* layer);
 
     int getScore() const { return _score; }

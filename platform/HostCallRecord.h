@@ -18,6 +18,9 @@ class HostCallRecord {
   public:
     static HostCallRecord& getInstance();
     void add(HostCall call) { _calls.push_back(std::move(call)); }
+    /** Adds a call made now, stamped with the ticks done so far. */
+    void record(const std::string& method, const std::string& signature,
+                const std::vector<NativeArgument>& args);
     const std::vector<HostCall>& getCalls() const { return _calls; }
     void clear() { _calls.clear(); }
 

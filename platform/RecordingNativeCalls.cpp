@@ -1,6 +1,5 @@
 #include "platform/RecordingNativeCalls.h"
 
-#include "engine/runtime/Director.h"
 #include "platform/HostCallRecord.h"
 
 bool RecordingNativeCalls::hasStaticMethod(const std::string&, const std::string&, const std::string&) {
@@ -10,6 +9,5 @@ bool RecordingNativeCalls::hasStaticMethod(const std::string&, const std::string
 void RecordingNativeCalls::callStaticVoidMethod(const std::string&, const std::string& name,
                                                 const std::string& signature,
                                                 const std::vector<NativeArgument>& args) {
-    HostCallRecord::getInstance().add(
-        {engine::Director::getInstance().getTickCount(), name, signature, args});
+    HostCallRecord::getInstance().record(name, signature, args);
 }

@@ -67,6 +67,7 @@ bool BallUnit::init(const Vec2& position, int, const engine::Color4B&, float spe
     _isBallFire = false;
     _isContactGround = false;
     _isRemoveSelf = false;
+    _isBursting = false;
     _isHorizontalState = false;
     _lastWallHitY = 0.0f;
     _wallRepeatCount = 0;
@@ -232,8 +233,16 @@ void BallUnit::moveEndState() {
 }
 
 void BallUnit::onParticleExp(const Vec2& where) {
-    // A ball that has already ended is off the scene graph: an action on it would never run.
-    if (_isRemoveSelf) return;
+    // A ball that has already ended is off the scene graph: an action on it would never run. A ball
+    // already bursting keeps its first burst and its first end.
+    if (_isRemoveSelf || _isBursting) return;
+    _isBursting = true;
+    // The burst ball stops where it is: no flight, no landing, no slide. Left moving, its next step would
+    // clamp the parked sprite to the wall and land it there as the next launch point.
+    _ballState = BALL_STATE_IDLE;
+    _isLandPending = false;
+    _isBallFire = false;
+    _sprite->stopAllActions();
     _particle->setPosition(where);
     _particle->resetSystem();
     _sprite->setPosition(-300.0f, -300.0f);

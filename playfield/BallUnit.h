@@ -86,7 +86,9 @@ class BallUnit : public engine::Node {
     void moveFistObjectPos(const engine::Vec2& target);
     /** Ends the ball: idle, marked for removal, detached from its parent. */
     void moveEndState();
-    /** Bursts the ball at `where`, hides it off screen and ends it 1.2 s later. */
+    /** Bursts the ball at `where`, hides it off screen and ends it 1.2 s later. The ball stops at once
+        (idle, no slide), so it takes no further part in flight, landing or collisions; a second burst
+        before the end does nothing. */
     void onParticleExp(const engine::Vec2& where);
     /** The end of the burst: stops the effect and ends the ball. */
     void offParticleExp();
@@ -114,6 +116,7 @@ class BallUnit : public engine::Node {
     bool _isBallFire = false;
     bool _isContactGround = false;
     bool _isRemoveSelf = false;
+    bool _isBursting = false;
     float _lastWallHitY = 0.0f;
     int _wallRepeatCount = 0;
     bool _isHorizontalState = false;

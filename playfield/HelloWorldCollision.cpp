@@ -32,9 +32,12 @@ void moveBack(BallUnit* ball, float overlap) {
 
 void HelloWorld::bricksCollision() {
     if (!_ballsToMake.empty()) {
+        // Counted as they are made, not when queued: a recall that empties the queue leaves nothing
+        // waited for.
         for (BallUnit* source : _ballsToMake) {
             _balls->ballsMake(source->getPointMakeBall(), 1, _ballSpeed, source->getAngleMakeBall(), true,
                               Color4B::WHITE, _groundY);
+            ++_firedBallCount;
         }
         _ballsToMake.clear();
     }
@@ -77,7 +80,6 @@ void HelloWorld::bricksCollision() {
                     } else {
                         playEffect("sounds/tick3.mp3");
                         ++_totalBallCount;
-                        ++_firedBallCount;
                         ball->setAngleMakeBall(ball->getAnglePoint1(B, P));
                         ball->setPointMakeBall(B);
                         _ballsToMake.pushBack(ball);
@@ -209,7 +211,7 @@ void HelloWorld::collisionCalculation(BallUnit* ball, Monster* brick, int hitInd
         default:
             return;
     }
-    // Emptying the field is where the perfect-clear celebration will start.
+    if (_bricks->getBrickList().empty()) startPerfectClear();
 }
 
 void HelloWorld::intersectBricksTempCircle(BallUnit* ball, Monster* brick, int side) {

@@ -114,4 +114,9 @@ void Monster::offParticleExp() {
     _particle->stopSystem();
     removeAllChildren();
     removeFromParent();
+    removeBurstEffect();
+}
+
+void Monster::removeBurstEffect() {
+    if (_particle) _particle->removeFromParent();
 }

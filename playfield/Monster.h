@@ -46,8 +46,12 @@ class Monster : public engine::Node {
     void controlHPAndLabel(bool show);
     /** Breaks the brick: burst at `where` (hidden unless `show`), detached 2.0 s later. */
     void onParticleExp(const engine::Vec2& where, bool show);
-    /** The end of the break: stops the effect and detaches the brick. */
+    /** The end of the break: stops the effect, detaches the brick and takes the effect out of the scene. */
     void offParticleExp();
+    /** Takes the burst effect out of the scene it was added to. Every path by which a brick leaves the
+        game ends here (a broken brick once its burst is over; a brick dropped without a burst at once), so
+        finished effects do not pile up in the scene. Harmless when already done. */
+    void removeBurstEffect();
 
   private:
     // Held as well as parented, so a broken brick that someone still lists keeps valid parts.

@@ -1,6 +1,7 @@
 // Construction and initial layout of the game scene.
 #include "scene/HelloWorld.h"
 
+#include "dialogs/UIToastMessage.h"
 #include "engine/actions/Action.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
@@ -9,6 +10,7 @@
 #include "engine/services/AudioEngine.h"
 #include "persistence/PlayerStatus.h"
 #include "platform/DeviceServices.h"
+#include "platform/RewardAdRequests.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
@@ -38,6 +40,8 @@ HelloWorld* HelloWorld::create() {
 
 HelloWorld::HelloWorld() {
     currentScene = this;
+    // Answers to what an earlier scene asked of the host are not this scene's.
+    RewardAdRequests::forgetAll();
 }
 
 HelloWorld::~HelloWorld() {
@@ -69,7 +73,7 @@ bool HelloWorld::init() {
     _ballSpeed = 8.0f;
     _brickParticleCount = 100;
     _totalBallCount = _volleyBallCount = _brickHP;
-    _fireTick = _firedBallCount = _returnedBallCount = 0;
+    _fireTick = _firedBallCount = _launchedBallCount = _returnedBallCount = 0;
     _retryRowFactor = 4.0f;
     _retryRowCount = 3;
     _maxCollisionBallCount = 120;
@@ -88,8 +92,9 @@ bool HelloWorld::init() {
     title->setPosition(W / 2.0f + ox, topBar->getPositionY());
     addChild(title);
 
-    const float launchX = W / 2.0f + ox;
-    buildBricks();
+    float launchX = W / 2.0f + ox;
+    if (!player->getIsResumeStart() || !buildBricksFromSave(launchX)) buildBricks();
+    for (Monster* brick : _bricks->getBrickList()) brick->getParticle()->setLocalZOrder(1);
 
     _ballSprite = Sprite::createWithSpriteFrameName("ball.png");
     const float ballHeight = _ballSprite->getContentSize().height;
@@ -103,6 +108,9 @@ bool HelloWorld::init() {
     _balls = Balls::create(Vec2(launchX, H / 12.0f + 4.0f + 40.0f), 1, _ballSpeed, true, Color4B::WHITE, 1,
                            _groundY);
     _balls->setFirstContactPos(Vec2(launchX, _groundY + ballHeight / 2.0f));
+    // A volley recalled before any ball has landed starts the next one from here, not from the ground
+    // line itself (where every ball would land on its first step).
+    _balls->setTempSavePos(_ballSprite->getPosition());
     addChild(_balls);
 
     _bullet = Bullet::create();
@@ -134,9 +142,18 @@ bool HelloWorld::init() {
 
     schedule([this](float dt) { onDraw(dt); }, kTickSeconds, Node::kRepeatForever, 0.0f, "onDraw");
 
+    EventListenerKeyboard* keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](int keyCode, Event* e) { onKeyReleased(keyCode, e); };
+    EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keyListener, this);
+
+    _toast = UIToastMessage::create();
+    _toast->setPosition(W / 2.0f + ox, H / 2.0f + oy);
+    addChild(_toast, 100);
+
     player->loadTutorial();
     buildPullHand();
     if (!player->getIsUsedTutorial()) buildTutorial();
+    perfectEffect();
     return true;
 }
 
@@ -200,7 +217,32 @@ void HelloWorld::buildBricks() {
                              Color3B(255, 0, 0), _brickParticleCount, 6, ARRANGEMENT_SQUARE, this,
                              _brickHeight, false);
     addChild(_bricks);
-    for (Monster* brick : _bricks->getBrickList()) brick->getParticle()->setLocalZOrder(1);
+}
+
+bool HelloWorld::buildBricksFromSave(float& launchX) {
+    PlayerStatus* player = PlayerStatus::sharedInstance();
+    player->loadCurrentStatePreference(this);
+    // Tried once: whatever came back, a later scene must not resume again without being asked.
+    player->setIsResumeStart(false);
+    if (player->restoredBricks.empty()) return false;
+
+    _brickHP = player->getBrickHP();
+    _totalBallCount = _volleyBallCount = player->getTotalBallCount();
+    player->setScore(player->getSavedScore());
+    _scoreLabel->setString(std::to_string(player->getScore()));
+    const Size brickSize = Sprite::createWithSpriteFrameName("brick.png")->getContentSize();
+    _bricks =
+        Bricks::create(Vec2(brickSize.width, brickSize.height), _brickHP, _brickHP, _brickGap,
+                       Color3B(255, 0, 0), _brickParticleCount, 6, ARRANGEMENT_SQUARE, this, _groundY, true);
+    addChild(_bricks);
+    for (Monster* brick : player->restoredBricks) {
+        _bricks->getBrickList().pushBack(brick);
+        _bricks->addChild(brick);
+    }
+    player->restoredBricks.clear();
+    launchX = player->getFirePosX();
+    _isRetryUsed = player->getIsRetryUsed();
+    return true;
 }
 
 void HelloWorld::buildPullHand() {
@@ -281,6 +323,8 @@ void HelloWorld::runPullHandLoop() {
     const Vec2 origin = Director::getInstance().getVisibleOrigin();
     const Vec2 home(_ballSprite->getPositionX(),
                     _ballSprite->getPositionY() + visible.height / 2.0f + origin.y);
+    // Only one loop may drive the hand: a second one started beside it would make it jump.
+    _pullHand->stopAllActions();
     _pullHand->runAction(RepeatForever::create(Sequence::create(
         {MoveBy::create(1.0f, Vec2(0.0f, -100.0f)), DelayTime::create(0.6f), MoveTo::create(0.2f, home)})));
 }

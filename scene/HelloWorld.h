@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dialogs/LocalizedMessages.h"
 #include "dialogs/UIEndGameDelegate.h"
 #include "dialogs/UIPopUpDelegate.h"
 #include "engine/base/RefList.h"
@@ -83,6 +84,9 @@ class HelloWorld : public engine::Layer,
     void retryFunc();
 
     // ---- the host's answers to a rewarded advertisement (kind 0: the continue, any other: the resume)
+    /** Both alike. Kind 0 grants the continue once per game over (later answers, and answers behind the
+        result screen, are logged and ignored); another kind rebuilds the scene from the saved game 0.1 s
+        later, only when this scene asked for it. */
     void successRewardAd(int kind);
     void failedRewardAd(int kind);
 
@@ -97,7 +101,9 @@ class HelloWorld : public engine::Layer,
     void bulletCollision();
 
     // ---- perfect clear and tutorial
+    /** Builds the twenty hidden flower bursts and the hidden "Perfect" caption; empties the bonus queue. */
     void perfectEffect();
+    /** Ends the celebration: stops the bursts and hides the caption. */
     void offParticleExp();
     void offTutorial(engine::Node* node, int step);
 
@@ -119,7 +125,11 @@ class HelloWorld : public engine::Layer,
     int getBrickHP() const { return _brickHP; }
     int getTotalBallCount() const { return _totalBallCount; }
     int getVolleyBallCount() const { return _volleyBallCount; }
+    /** Balls of the running volley made so far: launched ones and those bonus bricks made. */
     int getFiredBallCount() const { return _firedBallCount; }
+    /** Balls of the running volley launched from the launch point; the volley launches exactly
+        `getVolleyBallCount()`. */
+    int getLaunchedBallCount() const { return _launchedBallCount; }
     int getReturnedBallCount() const { return _returnedBallCount; }
     int getNoHitTickCount() const { return _noHitTickCount; }
     int getUsedPullCount() const { return _usedPullCount; }
@@ -151,16 +161,32 @@ class HelloWorld : public engine::Layer,
 
     void buildBottomBar();
     void buildBricks();
+    /** The resume of a saved game: adopts the restored bricks and counters and moves `launchX` to the
+        saved launch point; false (nothing built) when no brick came back. */
+    bool buildBricksFromSave(float& launchX);
     void buildPullHand();
     void buildTutorial();
     /** The 20 white dots of the aim guide for angle a and length L from origin O. */
     void drawGuide(float angle, float length, const engine::Vec2& origin);
     /** The short upright guide above the resting ball. */
     void drawRestingGuide();
+    /** The continue's set-back: which bricks come back and where, into PlayerStatus's retry lists. */
+    void planRetryBricks();
     /** Opens the result screen (state GAME_PAUSE, tag 103, z 1) named `name`. */
     void showResultScreen(const std::string& name);
     /** Replaces this scene by a new game scene with the 0.6 s zoom-and-flip and drops unused textures. */
     void replaceWithNewScene();
+    /** Asks `text` with the yes/no dialog (z 10, the scene as listener) tagged `tag`, named `name`. */
+    void showQuestion(int tag, const char* text, const std::string& name = "");
+    /** Shows `message` in the player's language on the toast. */
+    void showToast(Localized_Message message);
+    /** Captures the screen to "screenshot1.png" and shares it when the capture is done. */
+    void captureForShare();
+    /** The save question's YES: the counters and the bricks to the saved game, and the toast that says
+        whether it worked. */
+    void saveCurrentState();
+    /** The celebration of an emptied field: sting, jingle, bursts and caption, ended 4 s later. */
+    void startPerfectClear();
     /** Puts the ball-count label beside the resting ball, on the side where it fits. */
     void placeBallCountLabel();
     /** Shows the hint hand again at a turn end and counts it. */
@@ -193,8 +219,11 @@ class HelloWorld : public engine::Layer,
     bool _isAimMoved = false;
     bool _isRetryUsed = false;
     bool _isPauseShown = false;
+    // A game over's continue dialog is open and has not been answered by the host.
+    bool _isContinueOffered = false;
     int _fireTick = 0;
     int _firedBallCount = 0;
+    int _launchedBallCount = 0;
     int _returnedBallCount = 0;
     int _totalBallCount = 0;
     int _volleyBallCount = 0;

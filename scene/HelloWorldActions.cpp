@@ -1,29 +1,211 @@
 // The bottom-bar buttons, the back key, the yes/no questions' answers and the share after a screenshot.
+#include "dialogs/LocalizedMessages.h"
+#include "dialogs/UIPopUp.h"
+#include "dialogs/UIToastMessage.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/services/AudioEngine.h"
+#include "persistence/PlayerStatus.h"
+#include "persistence/SavedGameJournal.h"
+#include "platform/DateStamp.h"
+#include "platform/DeviceServices.h"
+#include "platform/StoreLink.h"
+#include "playfield/BallUnit.h"
+#include "playfield/Balls.h"
+#include "playfield/Bricks.h"
 #include "scene/HelloWorld.h"
+#include "screens/UIBtn.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kSkipTag = 4;
+enum BottomBarTag {
+    MENU_BUTTON = 0,
+    SAVE_BUTTON = 1,
+    RESUME_BUTTON = 2,
+    DESTROY_BUTTON = 3,
+    SKIP_BUTTON = 4
+};
+enum QuestionTag { QUESTION_RESUME = 0, QUESTION_DESTROY = 1, QUESTION_QUIT = 2, QUESTION_SAVE = 3 };
+constexpr int kPauseOverlayTag = 101;
+constexpr int kEndGameTag = 102;
+constexpr float kConfirmedActionDelay = 0.1f;
+
+Vec2 visibleCentre() {
+    const Size visible = Director::getInstance().getVisibleSize();
+    const Vec2 origin = Director::getInstance().getVisibleOrigin();
+    return Vec2(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
+}
+
+void playButtonSound() {
+    AudioEngine::getInstance().playEffect("sounds/button.mp3", false, 1.0f, 0.0f, 1.0f);
+}
 }  // namespace
 
 void HelloWorld::menuCloseCallback(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);
     if (!item) return;
-    if (item->getTag() == kSkipTag && _skipItem->isVisible()) {
-        _isBallDestroy = true;
-        _skipItem->setVisible(false);
+    switch (item->getTag()) {
+        case MENU_BUTTON:
+            _prevGameState = _gameState;
+            clickedPauseBtn();
+            break;
+        case SAVE_BUTTON:
+            playButtonSound();
+            if (_gameState == GAME_READY) {
+                showQuestion(QUESTION_SAVE, getLocalizedMessage(LOCALIZED_MESSAGE_ASK_SAVE));
+            } else if (_gameState == GAME_SHOOTING) {
+                showToast(LOCALIZED_MESSAGE_USE_IN_STOP_STATE);
+            }
+            break;
+        case RESUME_BUTTON:
+            playButtonSound();
+            if (!SavedGameJournal::hasWholeSave()) {
+                showToast(LOCALIZED_MESSAGE_NO_SAVED_DATA);
+            } else if (_gameState == GAME_READY) {
+                showQuestion(QUESTION_RESUME, getLocalizedMessage(LOCALIZED_MESSAGE_ASK_RESUME));
+            } else if (_gameState == GAME_SHOOTING) {
+                showToast(LOCALIZED_MESSAGE_USE_IN_STOP_STATE);
+            }
+            break;
+        case DESTROY_BUTTON:
+            playButtonSound();
+            if (_gameState == GAME_READY) {
+                showToast(LOCALIZED_MESSAGE_USE_WHEN_BALL_MOVES);
+            } else if (_gameState == GAME_SHOOTING) {
+                if (_ballCountLabel->isVisible()) {
+                    showToast(LOCALIZED_MESSAGE_USE_AFTER_ALL_FIRED);
+                } else {
+                    _gameState = GAME_PAUSE;
+                    showQuestion(QUESTION_DESTROY, getLocalizedMessage(LOCALIZED_MESSAGE_ASK_DESTROY));
+                }
+            }
+            break;
+        case SKIP_BUTTON:
+            if (_skipItem->isVisible()) {
+                _isBallDestroy = true;
+                _skipItem->setVisible(false);
+            }
+            break;
+        default:
+            break;
     }
 }
 
-void HelloWorld::clickedPauseBtn() {}
+void HelloWorld::clickedPauseBtn() {
+    playButtonSound();
+    _gameState = GAME_PAUSE;
+    _isPauseShown = true;
+    PlayerStatus* player = PlayerStatus::sharedInstance();
+    UIBtn* overlay = UIBtn::create(player->getScore(), player->getBestScore(), "Zantic");
+    overlay->setDelegate(this);
+    overlay->setPosition(visibleCentre());
+    addChild(overlay, 1, kPauseOverlayTag);
+    overlay->jumpAnimation();
+}
 
-void HelloWorld::onKeyReleased(int, Event*) {}
+void HelloWorld::onKeyReleased(int keyCode, Event*) {
+    if (keyCode != kKeyCodeBack) return;
+    switch (_gameState) {
+        case GAME_MENU:
+            if (getChildByName("POPUP") == nullptr) showQuestion(QUESTION_QUIT, "Quit?", "POPUP");
+            break;
+        case GAME_READY:
+        case GAME_SHOOTING:
+        case GAME_TURN_END:
+            _prevGameState = _gameState;
+            clickedPauseBtn();
+            break;
+        case GAME_CONTINUE:
+            // The same as the continue dialog's "End Game".
+            if (getChildByName("RESULTBTN") == nullptr) showResultScreen("RESULTBTN");
+            _gameState = GAME_PAUSE;
+            _isPauseShown = false;
+            _isResultShown = true;
+            if (Node* endGame = getChildByTag(kEndGameTag)) {
+                log("endGame != NULL");
+                endGame->removeAllChildren();
+                endGame->removeFromParent();
+            }
+            break;
+        case GAME_PAUSE:
+            PlayerStatus::sharedInstance()->setGameState(1);
+            replaceWithNewScene();
+            break;
+        default:
+            break;
+    }
+}
 
-void HelloWorld::doPopUpItemClicked(UIPopUp*, bool) {}
+void HelloWorld::doPopUpItemClicked(UIPopUp* popUp, bool isNo) {
+    switch (popUp->getTag()) {
+        case QUESTION_QUIT:
+            if (!isNo) Director::getInstance().end();
+            break;
+        case QUESTION_SAVE:
+            if (!isNo) saveCurrentState();
+            break;
+        default:
+            alertAction(popUp->getTag(), isNo ? 0 : 1);
+            break;
+    }
+    popUp->removeAllChildren();
+    popUp->removeFromParent();
+}
 
-void HelloWorld::alertAction(int, int) {}
+void HelloWorld::alertAction(int tag, int yes) {
+    if (yes == 0 && tag == QUESTION_DESTROY) {
+        _gameState = GAME_SHOOTING;
+    } else if (yes == 1 && tag == QUESTION_RESUME) {
+        DeviceServices::showRewardAd(1);
+    } else if (yes == 1 && tag == QUESTION_DESTROY) {
+        scheduleOnce([this](float) { alertExeBallDestroy(); }, kConfirmedActionDelay, "alertExeBallDestroy");
+    }
+}
 
-void HelloWorld::alertExeBallDestroy() {}
+void HelloWorld::alertExeBallDestroy() {
+    for (BallUnit* ball : _balls->getBallList()) {
+        if (ball && !ball->getIsRemoveSelf()) ball->onParticleExp(ball->getSprite()->getPosition());
+    }
+    _gameState = GAME_SHOOTING;
+}
 
-void HelloWorld::afterCaptured(bool, const std::string&) {}
+void HelloWorld::afterCaptured(bool succeeded, const std::string& path) {
+    log("screen shot%s", path.c_str());
+    const DateStamp stamp;
+    DeviceServices::showShareView(StoreLink::get(), succeeded ? path : std::string(), stamp.milliSecond());
+}
+
+void HelloWorld::captureForShare() {
+    // The scene stays alive until its picture is taken, even if it is replaced meanwhile.
+    RefPtr<HelloWorld> self(this);
+    Director::getInstance().captureScreen(
+        [self](bool succeeded, const std::string& path) { self->afterCaptured(succeeded, path); },
+        "screenshot1.png");
+}
+
+void HelloWorld::showQuestion(int tag, const char* text, const std::string& name) {
+    UIPopUp* popUp = UIPopUp::create(text);
+    popUp->setTag(tag);
+    if (!name.empty()) popUp->setName(name);
+    popUp->setDelegate(this);
+    popUp->setPosition(visibleCentre());
+    addChild(popUp, 10);
+    popUp->scaleAnimation();
+}
+
+void HelloWorld::showToast(Localized_Message message) {
+    _toast->fadedAnimation(getLocalizedMessage(message));
+}
+
+void HelloWorld::saveCurrentState() {
+    PlayerStatus* player = PlayerStatus::sharedInstance();
+    player->setBrickHP(_brickHP);
+    player->setTotalBallCount(_totalBallCount);
+    player->setSavedScore(player->getScore());
+    player->setIndexCount(static_cast<int>(_bricks->getBrickList().size()));
+    player->setIsRetryUsed(_isRetryUsed);
+    const bool isSaved = player->saveCurrentStatePreference(_bricks->getBrickList());
+    showToast(isSaved ? LOCALIZED_MESSAGE_STATUS_SAVED : LOCALIZED_MESSAGE_SAVE_FAILED);
+}

@@ -1,4 +1,6 @@
 // The scene's state as the automation dump shows it.
+#include "dialogs/UIPopUp.h"
+#include "dialogs/UIToastMessage.h"
 #include "engine/automation/JsonNumber.h"
 #include "engine/runtime/Director.h"
 #include "persistence/PlayerStatus.h"
@@ -35,6 +37,7 @@ Json HelloWorld::dumpState() const {
     j["totalBallCount"] = _totalBallCount;
     j["volleyBallCount"] = _volleyBallCount;
     j["firedBallCount"] = _firedBallCount;
+    j["launchedBallCount"] = _launchedBallCount;
     j["returnedBallCount"] = _returnedBallCount;
     j["fireAngle"] = jsonFloat(_fireAngle);
     j["isRetryUsed"] = _isRetryUsed;
@@ -61,8 +64,16 @@ Json HelloWorld::dumpState() const {
         }
     }
     j["overlays"] = overlays;
-    j["popups"] = Json::array();
-    j["toast"] = Json{{"visible", false}, {"text", ""}, {"opacity", 0}};
+    Json popups = Json::array();
+    for (const Node* child : getChildren()) {
+        if (const auto* popUp = dynamic_cast<const UIPopUp*>(child)) {
+            popups.push_back(Json{{"tag", popUp->getTag()}, {"text", popUp->getMessage()}});
+        }
+    }
+    j["popups"] = popups;
+    j["toast"] = Json{{"visible", _toast->getBar()->isVisible()},
+                      {"text", _toast->getText()->getString()},
+                      {"opacity", static_cast<int>(_toast->getBar()->getOpacity())}};
 
     Json balls = Json::array();
     for (BallUnit* ball : _balls->getBallList()) {

@@ -14,17 +14,20 @@ void HelloWorld::onDraw(float) {
     const Vec2 origin = Director::getInstance().getVisibleOrigin();
 
     if ((_fireTick & 3) == 0) {
-        if (_firedBallCount < _volleyBallCount) {
+        // Launches are counted apart from the balls bonus bricks make, so a bonus hit during the release
+        // neither shortens the volley nor leaves the label counting a ball that never flies.
+        if (_launchedBallCount < _volleyBallCount) {
             Vec2 p = _balls->getFirstContactPos();
             if (p.x == 0.0f && p.y == 0.0f)
                 p = Vec2(visible.width / 2.0f + origin.x, visible.height / 12.0f + 8.0f);
             _balls->ballsMake(p, 1, _ballSpeed, _fireAngle, true, Color4B::WHITE, _groundY);
-            if (_firedBallCount == _volleyBallCount - 1) {
+            if (_launchedBallCount == _volleyBallCount - 1) {
                 _ballSprite->setVisible(false);
                 _ballCountLabel->setVisible(false);
             } else {
-                _ballCountLabel->setString("X" + std::to_string(_volleyBallCount - _firedBallCount - 1));
+                _ballCountLabel->setString("X" + std::to_string(_volleyBallCount - _launchedBallCount - 1));
             }
+            ++_launchedBallCount;
             ++_firedBallCount;
         } else {
             if (_ballCountLabel->isVisible()) _ballCountLabel->setVisible(false);
@@ -67,9 +70,13 @@ void HelloWorld::onDraw(float) {
             if (ball) ball->onParticleExp(ball->getSprite()->getPosition());
         }
         list.clear();
+        // A bonus ball queued in this tick would otherwise be made in the next volley, uncounted, and
+        // stay frozen in mid-air; the bonus itself is won already.
+        _ballsToMake.clear();
     }
 
-    if (_returnedBallCount == _firedBallCount || _isBallDestroy) {
+    // A queued bonus ball is not made yet, so the volley is not over while one waits.
+    if ((_returnedBallCount == _firedBallCount && _ballsToMake.empty()) || _isBallDestroy) {
         _isBallDestroy = false;
         _noHitTickCount = 0;
         _skipItem->setVisible(false);

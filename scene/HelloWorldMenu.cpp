@@ -1,5 +1,4 @@
 // The scene's answers to the title menu.
-#include "engine/runtime/Director.h"
 #include "persistence/PlayerStatus.h"
 #include "platform/DeviceServices.h"
 #include "scene/HelloWorld.h"
@@ -21,8 +20,7 @@ void HelloWorld::doMenuItemClicked(UIMenu* menu, MENU_TAG tag) {
             DeviceServices::showLeaderboard();
             break;
         case MENU_TAG_SHARE:
-            // The share request after the capture comes with the in-game actions.
-            Director::getInstance().captureScreen([](bool, const std::string&) {}, "screenshot1.png");
+            captureForShare();
             break;
         default:
             break;

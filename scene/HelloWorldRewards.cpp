@@ -1,10 +1,53 @@
 // The host's answers to rewarded advertisements: the continue (kind 0) and the resume (any other kind).
+#include "engine/base/Log.h"
+#include "persistence/PlayerStatus.h"
+#include "platform/RewardAdRequests.h"
+#include "playfield/Bricks.h"
 #include "scene/HelloWorld.h"
 
 using namespace engine;
 
-void HelloWorld::successRewardAd(int) {}
+namespace {
+constexpr int kEndGameTag = 102;
+}  // namespace
 
-void HelloWorld::failedRewardAd(int) {}
+void HelloWorld::successRewardAd(int kind) {
+    const bool asked = RewardAdRequests::takeAnswer(kind);
+    if (kind != 0) {
+        // Only the scene that asked to resume rebuilds itself, and once per request.
+        if (!asked) {
+            log("reward answer %d: no resume was asked; ignored", kind);
+            return;
+        }
+        scheduleOnce([this](float) { alertExeReplaceScene(); }, 0.1f, "alertExeReplaceScene");
+        return;
+    }
+    // One answer per game over: a second one, or one behind the result screen, would run the restore
+    // again with empty lists and wipe the field.
+    if (!_isContinueOffered) {
+        log("reward answer 0: no continue is open; ignored");
+        return;
+    }
+    _isContinueOffered = false;
+    if (Node* endGame = getChildByTag(kEndGameTag)) {
+        log("endGame != NULL");
+        endGame->removeAllChildren();
+        endGame->removeFromParent();
+    }
+    log("_adState == 0 size %zd", _bricks->getBrickList().size());
+    retryFunc();
+    _isRetryUsed = true;
+    PlayerStatus::sharedInstance()->setIsRetryUsed(true);
+}
 
-void HelloWorld::alertExeReplaceScene() {}
+void HelloWorld::failedRewardAd(int kind) {
+    // The game grants the continue or the resume whatever became of the advertisement.
+    successRewardAd(kind);
+}
+
+void HelloWorld::alertExeReplaceScene() {
+    PlayerStatus* player = PlayerStatus::sharedInstance();
+    player->setIsResumeStart(true);
+    player->setGameState(1);
+    replaceWithNewScene();
+}

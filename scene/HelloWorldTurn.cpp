@@ -15,6 +15,7 @@ using namespace engine;
 void HelloWorld::gameDifficultControl() {
     PlayerStatus* player = PlayerStatus::sharedInstance();
     _firedBallCount = 0;
+    _launchedBallCount = 0;
     _returnedBallCount = 0;
     _fireTick = 0;
 
@@ -59,8 +60,8 @@ void HelloWorld::gameDifficultControl() {
     scoreLabelSet();
     player->setFirePosX(_balls->getTempSavePos().x);
 
-    // The game-over test that follows the turn arrives with the game-over feature; until then the scene
-    // waits in GAME_TURN_END, where aiming already works.
+    runAction(
+        Sequence::create({DelayTime::create(0.4f), CallFunc::create([this](Node*) { checkGameOver(); })}));
 
     RefList<BulletUnit>& bullets = _bullet->getBulletList();
     if (!bullets.empty()) {

@@ -31,6 +31,7 @@ class ProfilingBackend : public Backend, private FontProvider, private AudioDevi
     double getSeconds() const override { return _inner.getSeconds(); }
     void sleepSeconds(double seconds) override { _inner.sleepSeconds(seconds); }
     bool isRealTime() const override { return _inner.isRealTime(); }
+    bool setClipboardText(const std::string& text) override { return _inner.setClipboardText(text); }
 
   private:
     class TimedFace;

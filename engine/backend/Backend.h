@@ -80,6 +80,11 @@ class Backend {
     virtual void sleepSeconds(double seconds) = 0;
     /** Whether the loop paces ticks to real time (a window) or runs them back to back (headless). */
     virtual bool isRealTime() const = 0;
+    /** Puts UTF-8 text on the system clipboard; false when the platform has none (the default). */
+    virtual bool setClipboardText(const std::string& text) {
+        (void)text;
+        return false;
+    }
 };
 
 }  // namespace engine

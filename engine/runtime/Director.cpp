@@ -22,10 +22,11 @@ Director& Director::getInstance() {
 
 void Director::setView(View* view) {
     _view = view;
+    _windowOpen = true;
     if (_view && _backend) {
         const Size& frame = _view->getFrameSize();
-        _backend->openWindow(_view->getViewName(), static_cast<int>(frame.width),
-                             static_cast<int>(frame.height));
+        _windowOpen = _backend->openWindow(_view->getViewName(), static_cast<int>(frame.width),
+                                           static_cast<int>(frame.height));
     }
 }
 
@@ -131,9 +132,12 @@ void Director::drawFrame() {
     std::vector<Capture> captures;
     captures.swap(_captures);
     for (Capture& capture : captures) {
-        const std::string path = FileUtils::getInstance().getWritablePath() + capture.filename;
+        const FileUtils& files = FileUtils::getInstance();
+        const std::string path = files.getWritablePath() + capture.filename;
         const bool ok = _backend->capturePng(path);
-        if (!ok) logError("screen capture to %s failed", path.c_str());
+        // An unusable writable folder was reported when it was chosen.
+        if (!ok && files.getWritablePathProblem().empty())
+            logError("screen capture to %s failed", path.c_str());
         if (capture.done) capture.done(ok, path);
     }
 }
@@ -171,6 +175,7 @@ void Director::shutdown() {
     SpriteFrameCache::getInstance().reset();
     TextureCache::getInstance().reset();
     _view = nullptr;
+    _windowOpen = true;
     _backend = nullptr;
 }
 

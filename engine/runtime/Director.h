@@ -28,6 +28,8 @@ class Director {
 
     /** Installs the view; opens the backend's window of the view's frame size, titled with its name. */
     void setView(View* view);
+    /** False when the backend could not open the view's window. */
+    bool isWindowOpen() const { return _windowOpen; }
     View* getView() const { return _view.get(); }
     /** The visible part of the design area (design units). */
     Size getVisibleSize() const;
@@ -94,6 +96,7 @@ class Director {
     Backend* _backend = nullptr;
     Size _defaultFrameSize{480, 720};
     RefPtr<View> _view;
+    bool _windowOpen = true;
     float _contentScaleFactor = 1.0f;
     double _animationInterval = 1.0 / 60.0;
     bool _displayStats = false;

@@ -111,6 +111,12 @@ int Runner::run() {
             shutDown();
             return 1;
         }
+        // Running on without the window would be a game nobody can see.
+        if (!director.isWindowOpen()) {
+            logError("the window could not open; ending the run");
+            shutDown();
+            return 1;
+        }
     }
     if (_player) _player->runCommandsUntil(0);
     if (reachedMaxTicks()) director.end();

@@ -29,8 +29,8 @@ class Runner {
 
     /** Launches the application and loops until the director ends, then frees the scene, the caches and
         the textures and detaches the backend. A headless run whose animation stops ends too, as nothing
-        could start it again. Returns the process exit status: 0, or 1 when the launch failed or a script
-        command could not write its file. */
+        could start it again. Returns the process exit status: 0, or 1 when the launch failed (its window
+       included) or a script command could not write its file. */
     int run();
 
     /** The build's version, for --version. */

@@ -31,10 +31,12 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 void View::updateVisibleArea() {
     const float sx = _frameSize.width / _designSize.width;
     const float sy = _frameSize.height / _designSize.height;
-    if (_policy == ResolutionPolicy::NoBorder) {
-        _scale = std::max(sx, sy);
+    const bool widerThanDesign = sx > sy;
+    if (_policy == ResolutionPolicy::NoBorder && !widerThanDesign) {
+        _scale = sy;  // the larger of the two: the frame is covered
         _visibleSize = Size(_frameSize.width / _scale, _frameSize.height / _scale);
     } else {
+        // ShowAll, and NoBorder on a wide frame: the whole design, barred at the sides or above and below.
         _scale = std::min(sx, sy);
         _visibleSize = _designSize;
     }
@@ -47,19 +49,16 @@ void View::setWindowPixelSize(const Size& pixels) {
 }
 
 float View::getPixelDensity() const {
-    // The visible area keeps its design size; a resized window scales it uniformly.
-    const float fit = std::min(_windowSize.width / _frameSize.width, _windowSize.height / _frameSize.height);
-    return _scale * fit;
+    // The visible area keeps its size in design units; the window shows it as large as it fits.
+    return std::min(_windowSize.width / _visibleSize.width, _windowSize.height / _visibleSize.height);
 }
 
 AffineTransform View::getDesignToPixels() const {
     const float density = getPixelDensity();
-    // Centre the visible area (or the design area for ShowAll) in the window.
-    const Size shown = _policy == ResolutionPolicy::NoBorder ? _visibleSize : _designSize;
-    const Vec2 shownOrigin = _policy == ResolutionPolicy::NoBorder ? _visibleOrigin : Vec2::ZERO;
-    const float barX = (_windowSize.width - shown.width * density) / 2.0f;
-    const float barY = (_windowSize.height - shown.height * density) / 2.0f;
-    return {density, 0, 0, density, barX - shownOrigin.x * density, barY - shownOrigin.y * density};
+    // Centre the visible area in the window.
+    const float barX = (_windowSize.width - _visibleSize.width * density) / 2.0f;
+    const float barY = (_windowSize.height - _visibleSize.height * density) / 2.0f;
+    return {density, 0, 0, density, barX - _visibleOrigin.x * density, barY - _visibleOrigin.y * density};
 }
 
 Vec2 View::convertPixelToDesign(float px, float py) const {

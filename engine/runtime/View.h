@@ -9,8 +9,11 @@
 namespace engine {
 
 enum class ResolutionPolicy {
-    NoBorder,  // scale uniformly to cover the frame; what overflows is cropped
-    ShowAll,   // scale uniformly to fit inside the frame; the rest is bars
+    // Scale uniformly to cover the frame; what overflows is cropped. A frame wider than the design
+    // would lose the design's top and bottom, so there the largest centred area of the design's shape
+    // is covered instead and the sides are bars.
+    NoBorder,
+    ShowAll,  // scale uniformly to fit inside the frame; the rest is bars
 };
 
 class View : public Ref {
@@ -25,7 +28,7 @@ class View : public Ref {
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designSize; }
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
-    /** The frame (window drawable) size in pixels at start. */
+    /** The frame (window drawable) size in pixels at start, bars included. */
     const Size& getFrameSize() const { return _frameSize; }
     /** Visible part of the design area, in design units. */
     const Size& getVisibleSize() const { return _visibleSize; }
@@ -36,7 +39,8 @@ class View : public Ref {
     /** The window was resized: the fixed visible area is scaled uniformly into it, with bars. */
     void setWindowPixelSize(const Size& pixels);
     const Size& getWindowPixelSize() const { return _windowSize; }
-    /** Pixel density now: window pixels per design unit (for crisp text and textures). */
+    /** Pixel density now: window pixels per design unit (for crisp text and textures); the shown
+        area fits the window, centred, with bars where their shapes differ. */
     float getPixelDensity() const;
     /** Design units to window pixels (y up, origin at the window's bottom-left). */
     AffineTransform getDesignToPixels() const;

@@ -31,10 +31,15 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-void makeDirectories(const std::string& path) {
+/** Creates the folder and its parents; empty when it can then be written, else why not. */
+std::string prepareFolder(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error) logError("cannot create folder %s: %s", path.c_str(), error.message().c_str());
+    if (error) return "cannot be created: " + error.message();
+    if (!std::filesystem::is_directory(path, error)) return "is not a folder";
+    if (::access(path.c_str(), W_OK | X_OK) != 0)
+        return std::string("cannot be written: ") + std::strerror(errno);
+    return {};
 }
 
 std::string defaultWritablePath() {
@@ -48,11 +53,17 @@ std::string defaultWritablePath() {
 
 std::string defaultAssetRoot() {
     if (const char* fromEnv = getNonEmptyEnv("ZANTIC_ASSETS")) return fromEnv;
-#ifdef ZANTIC_ASSET_DIR
-    return ZANTIC_ASSET_DIR;
-#else
+    // Found from the executable, so an installed tree works wherever it is put: a build tree keeps a
+    // link to the assets beside its executables, an installation keeps them under its data folder.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    if (!error) {
+        for (const char* relative : {"assets", ZANTIC_INSTALLED_ASSETS}) {
+            const std::filesystem::path candidate = (folder / relative).lexically_normal();
+            if (std::filesystem::is_directory(candidate, error)) return candidate.string();
+        }
+    }
     return "assets";
-#endif
 }
 
 enum class ReadStatus { Ok, Missing, Unreadable };
@@ -132,15 +143,20 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-void FileUtils::setWritablePath(const std::string& path) {
+bool FileUtils::setWritablePath(const std::string& path) {
     _writablePath = path.empty() ? defaultWritablePath() : withTrailingSlash(path);
-    makeDirectories(_writablePath);
+    _writablePathProblem = prepareFolder(_writablePath);
+    return _writablePathProblem.empty();
 }
 
 const std::string& FileUtils::getWritablePath() const {
     if (_writablePath.empty()) {
         _writablePath = defaultWritablePath();
-        makeDirectories(_writablePath);
+        // Nobody chose this folder, so nobody else will report it.
+        _writablePathProblem = prepareFolder(_writablePath);
+        if (!_writablePathProblem.empty()) {
+            logError("the folder %s %s", _writablePath.c_str(), _writablePathProblem.c_str());
+        }
     }
     return _writablePath;
 }
@@ -169,11 +185,16 @@ bool FileUtils::readFile(const std::string& path, std::string& out) const {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
+    // A writable folder known to be unusable was reported once already; its every write failing is no news.
+    const bool reported = !_writablePathProblem.empty() && path.rfind(_writablePath, 0) == 0;
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         // Nothing was created, so there is nothing to clean up (the name may even be someone's folder).
-        logError("cannot write %s: cannot create %s: %s", path.c_str(), temp.c_str(), std::strerror(errno));
+        if (!reported) {
+            logError("cannot write %s: cannot create %s: %s", path.c_str(), temp.c_str(),
+                     std::strerror(errno));
+        }
         return false;
     }
     const char* step = nullptr;
@@ -193,10 +214,27 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     }
     if (step != nullptr) {
         ::unlink(temp.c_str());
-        logError("cannot write %s: %s failed: %s", path.c_str(), step, std::strerror(error));
+        if (!reported) logError("cannot write %s: %s failed: %s", path.c_str(), step, std::strerror(error));
         return false;
     }
     syncParentFolder(path);
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        logError("cannot move %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+        return false;
+    }
+    syncParentFolder(to);
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        logError("cannot remove %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
     return true;
 }
 

@@ -16,15 +16,21 @@ class FileUtils {
     static FileUtils& getInstance();
 
     /** Sets the folder for the player's files and creates it (mkdir -p); an empty path restores the
-        default. A folder that cannot be created is logged and still used. */
-    void setWritablePath(const std::string& path);
+        default. False, with getWritablePathProblem() saying why, when it cannot be created or written;
+        it is still used, and later writes into it fail without a log line each (report it once). */
+    bool setWritablePath(const std::string& path);
+    /** Empty while the writable folder is usable; otherwise why not, such as "cannot be created: Not a
+        directory". */
+    const std::string& getWritablePathProblem() const { return _writablePathProblem; }
     /** The writable folder, ending with '/'. Default: $XDG_DATA_HOME/zantic/ or
         $HOME/.local/share/zantic/, created on first use. */
     const std::string& getWritablePath() const;
 
     /** Sets the folder the game's assets are read from; an empty path restores the default. */
     void setAssetRoot(const std::string& path);
-    /** The asset folder. Default: $ZANTIC_ASSETS, else the folder the build was configured with. */
+    /** The asset folder. Default: $ZANTIC_ASSETS, else "assets" beside the executable (a build tree),
+        else the installed assets relative to the executable (<prefix>/share/zantic/assets from
+        <prefix>/bin), else "assets" in the current folder. */
     const std::string& getAssetRoot() const;
     /** The asset root joined with an asset-relative path; an absolute path is returned unchanged. */
     std::string fullPathForAsset(const std::string& relative) const;
@@ -36,6 +42,11 @@ class FileUtils {
     /** Replaces `path` with `bytes` through a synced temporary file and a rename, so the file is either
         old or new, never torn. On failure the old file is untouched, the error logged, false returned. */
     bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+    /** Moves `from` to `to` (same folder), replacing `to` in one step, and makes the move durable; false,
+        logged, when it cannot. */
+    bool renameFile(const std::string& from, const std::string& to) const;
+    /** Deletes the file at `path`; true also when there was none. A failure is logged. */
+    bool removeFile(const std::string& path) const;
 
     /** Parses an XML or binary property list into `*out` (caller frees with plist_free). On failure
         `*out` is null and one line naming the file and the problem is logged. */
@@ -55,6 +66,7 @@ class FileUtils {
 
     // Resolved on first use so the environment is read as late as possible.
     mutable std::string _writablePath;
+    mutable std::string _writablePathProblem;
     mutable std::string _assetRoot;
 };
 

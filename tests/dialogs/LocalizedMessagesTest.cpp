@@ -33,6 +33,8 @@ const Row kTable[] = {
      "모든 공이 발사된 이후에 사용 할수 있습니다.", "すべてのボールが発射された後に使用することができます。"},
     {LOCALIZED_MESSAGE_ASK_DESTROY, "Do you want to destroy the ball?", "공을 파괴 하시겠습니까?",
      "ボールを破壊しますか?"},
+    {LOCALIZED_MESSAGE_SAVE_FAILED, "Could not save the current status.", "현재 상태를 저장하지 못했습니다.",
+     "現在の状態を保存できませんでした。"},
 };
 
 class LocalizedMessagesTest : public ::testing::Test {

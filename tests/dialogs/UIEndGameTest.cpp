@@ -2,21 +2,18 @@
 // and what the listener may do to the dialog when it hears the answer.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <limits>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "dialogs/UIEndGame.h"
-#include "engine/render/RenderList.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "tests/screens/ScreensTestSupport.h"
 
 using namespace engine;
+using namespace overlay_test;
 using screens_test::ScreensTest;
 
 namespace {
@@ -39,65 +36,6 @@ class RecordingDelegate : public UIEndGameDelegate {
     std::function<void(UIEndGame*, bool)> onCall;
 };
 
-/** A node under the dialog that counts the touches it is offered. */
-class TouchProbe : public Node {
-  public:
-    static TouchProbe* create() {
-        auto* probe = new TouchProbe();
-        probe->autorelease();
-        EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [probe](Touch*, Event*) {
-            ++probe->began;
-            return true;
-        };
-        EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, probe);
-        return probe;
-    }
-    int began = 0;
-};
-
-struct Bounds {
-    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
-};
-
-/** Extent, in node coordinates, of everything `node` draws in `color`. */
-Bounds boundsOf(DrawNode* node, const Color4B& color) {
-    RenderList list;
-    node->draw(list, AffineTransform());
-    Bounds b;
-    for (const Vertex& v : list.getVertices()) {
-        if (!(v.color == color)) continue;
-        b.minX = std::min(b.minX, v.x);
-        b.maxX = std::max(b.maxX, v.x);
-        b.minY = std::min(b.minY, v.y);
-        b.maxY = std::max(b.maxY, v.y);
-    }
-    return b;
-}
-
-void expectBounds(const Bounds& b, float minX, float minY, float maxX, float maxY) {
-    constexpr float kTolerance = 0.01f;
-    EXPECT_NEAR(b.minX, minX, kTolerance);
-    EXPECT_NEAR(b.minY, minY, kTolerance);
-    EXPECT_NEAR(b.maxX, maxX, kTolerance);
-    EXPECT_NEAR(b.maxY, maxY, kTolerance);
-}
-
-void expectLabel(Node* node, const std::string& text, const std::string& font, float size,
-                 const Color4B& color, const Vec2& position) {
-    auto* label = dynamic_cast<Label*>(node);
-    ASSERT_NE(label, nullptr) << text;
-    EXPECT_EQ(label->getString(), text);
-    EXPECT_EQ(label->getFontName(), font) << text;
-    EXPECT_FALSE(label->isSystemFont()) << text;
-    EXPECT_EQ(label->getFontSize(), size) << text;
-    EXPECT_EQ(label->getTextColor(), color) << text;
-    EXPECT_TRUE(label->isBold()) << text;
-    EXPECT_EQ(label->getPosition(), position) << text;
-    EXPECT_EQ(label->getMissingGlyphCount(), 0u) << text;
-}
-
 /** Places to touch on a settled dialog. */
 enum class Place { End, Continue, Between, Title, Backdrop, ContinueTopEdge, AboveEnd };
 
@@ -105,11 +43,7 @@ class UIEndGameTest : public ScreensTest {
   protected:
     /** A dialog opened the way game over opens it. */
     UIEndGame* openDialog(UIEndGameDelegate* delegate = nullptr) {
-        UIEndGame* endGame = UIEndGame::create();
-        EXPECT_NE(endGame, nullptr);
-        endGame->setPosition(visibleCentre());
-        endGame->setDelegate(delegate);
-        _scene->addChild(endGame, 1, kDialogTag);
+        UIEndGame* endGame = show(UIEndGame::create(), delegate, kDialogTag);
         endGame->scaleAnimation();
         return endGame;
     }
@@ -150,15 +84,11 @@ class UIEndGameTest : public ScreensTest {
 };
 
 TEST_F(UIEndGameTest, BuildsTheLayoutOnEveryScreenShape) {
-    struct Frame {
-        Size pixels, visible;
-    } frames[] = {{{480, 720}, {320, 480}}, {{480, 800}, {288, 480}}, {{800, 720}, {320, 288}}};
-    for (const Frame& frame : frames) {
-        SCOPED_TRACE(frame.pixels.width);
+    for (const ScreenShape& frame : kScreenShapes) {
+        SCOPED_TRACE(frame);
         useFrame(frame.pixels);
         ASSERT_EQ(visibleSize(), frame.visible);
         const float W = visibleSize().width;
-        const float H = visibleSize().height;
         UIEndGame* endGame = UIEndGame::create();
         ASSERT_NE(endGame, nullptr);
         EXPECT_FALSE(endGame->getIsEnd());
@@ -166,13 +96,7 @@ TEST_F(UIEndGameTest, BuildsTheLayoutOnEveryScreenShape) {
 
         const std::vector<Node*>& children = endGame->getChildren();
         ASSERT_EQ(children.size(), 2u);
-        auto* dim = dynamic_cast<LayerColor*>(children[0]);
-        ASSERT_NE(dim, nullptr);
-        EXPECT_EQ(dim->getLocalZOrder(), 0);
-        EXPECT_EQ(dim->getOpacity(), 128);
-        EXPECT_EQ(dim->getColor(), Color3B(0, 0, 0));
-        EXPECT_EQ(dim->getContentSize(), Size(W, H));
-        EXPECT_EQ(dim->getPosition(), Vec2(-W / 2, -H / 2));
+        expectBackdrop(children[0], visibleSize());
 
         DrawNode* panel = endGame->getPanel();
         ASSERT_EQ(children[1], panel);
@@ -218,18 +142,8 @@ TEST_F(UIEndGameTest, BuildsTheLayoutOnEveryScreenShape) {
         for (std::size_t i = 0; i < 2; ++i) {
             const Button& b = buttons[i];
             SCOPED_TRACE(b.caption);
-            auto* button = dynamic_cast<DrawNode*>(items[1 + i]);
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->getTag(), b.tag);
-            EXPECT_EQ(button->getLocalZOrder(), 1);
-            EXPECT_EQ(button->getContentSize(), b.size);
-            EXPECT_EQ(button->getPosition(), Vec2(b.x, -ph / 6));
-            EXPECT_EQ(button->getLineWidth(), 2.0f);
-            const float hw = b.size.width / 2;
-            const float hh = b.size.height / 2;
-            expectBounds(boundsOf(button, b.fill), -hw, -hh, hw, hh);
-            // The border, 2 wide, straddles the outline.
-            expectBounds(boundsOf(button, b.border), -hw - 1, -hh - 1, hw + 1, hh + 1);
+            Node* button = items[1 + i];
+            expectButton(button, b.tag, b.size, Vec2(b.x, -ph / 6), b.fill, b.border);
             ASSERT_EQ(button->getChildrenCount(), 1u);
             expectLabel(button->getChildren()[0], b.caption, b.font, b.fontSize, b.captionColor, Vec2(0, 0));
         }
@@ -309,14 +223,8 @@ TEST_F(UIEndGameTest, ContinueLeavesUpwardFor48TicksReportsThenStandsLiveWhereIt
 
     tap(Place::Continue, Place::Continue);
     ASSERT_EQ(AudioEngine::getInstance().getEffectRecord().size(), 1u);
-    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
-    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/button.mp3", false, 1.0f, 0.0f, 1.0f}));
-    tick(12);
-    EXPECT_LT(endGame->getPositionY(), home.y);  // the arc first dips
-    EXPECT_EQ(endGame->getPositionX(), home.x);
-    tick(24);
-    EXPECT_GT(endGame->getPositionY(), home.y);
-    tick(kLeaveTicks - 37);
+    expectLastSound("sounds/button.mp3");
+    followLeaveJumpToItsLastTick(endGame, home);
     EXPECT_TRUE(delegate.calls.empty());
     tick();
     ASSERT_EQ(delegate.calls.size(), 1u);
@@ -337,7 +245,7 @@ TEST_F(UIEndGameTest, ContinueLeavesUpwardFor48TicksReportsThenStandsLiveWhereIt
 }
 
 TEST_F(UIEndGameTest, TouchesDuringTheLeaveAreSwallowedAndIgnored) {
-    TouchProbe* below = TouchProbe::create();
+    auto* below = createAutoreleased<TouchProbe>();
     _scene->addChild(below, 0);
     RecordingDelegate delegate;
     UIEndGame* endGame = openSettled(&delegate);

@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,9 +13,8 @@
 #include "engine/scene/Scene.h"
 
 using namespace engine;
-using dialogs_test::boundsOf;
+using namespace overlay_test;
 using dialogs_test::DialogsTest;
-using dialogs_test::expectBounds;
 
 namespace {
 
@@ -35,21 +33,6 @@ class RecordingDelegate : public UIPopUpDelegate {
     std::function<void(UIPopUp*)> onCall;
 };
 
-/** A node under the dialog that would claim every touch it is offered. */
-class TouchProbe : public Node {
-  public:
-    bool init() override {
-        EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](Touch*, Event*) {
-            ++heard;
-            return true;
-        };
-        EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
-        return true;
-    }
-    int heard = 0;
-};
-
 enum class Spot { No, Yes, Message, Backdrop };
 
 class UIPopUpTest : public DialogsTest {
@@ -58,12 +41,7 @@ class UIPopUpTest : public DialogsTest {
 
     /** A dialog opened the way the game scene opens a question, its entrance finished. */
     UIPopUp* openPopUp(UIPopUpDelegate* delegate, const char* message = "Quit?") {
-        UIPopUp* popUp = UIPopUp::create(message);
-        EXPECT_NE(popUp, nullptr);
-        popUp->setTag(kQuestionTag);
-        popUp->setDelegate(delegate);
-        popUp->setPosition(visibleCentre());
-        _scene->addChild(popUp, 10);
+        UIPopUp* popUp = show(UIPopUp::create(message), delegate, kQuestionTag, 10);
         popUp->scaleAnimation();
         tick(30);
         AudioEngine::getInstance().clearRecord();
@@ -96,11 +74,11 @@ class UIPopUpTest : public DialogsTest {
 };
 
 TEST_F(UIPopUpTest, BuildsTheLayoutOnEveryScreenShape) {
-    for (const Size& pixels : {Size(480, 720), Size(480, 800), Size(800, 720)}) {
-        SCOPED_TRACE(pixels.width * 10000 + pixels.height);
-        useFrame(pixels);
+    for (const ScreenShape& frame : kScreenShapes) {
+        SCOPED_TRACE(frame);
+        useFrame(frame.pixels);
+        ASSERT_EQ(visibleSize(), frame.visible);
         const float W = visibleSize().width;
-        const float H = visibleSize().height;
         const float panelHeight = 2 * W / 3;
         const char* question = getLocalizedMessage(LOCALIZED_MESSAGE_ASK_RESUME);
         UIPopUp* popUp = UIPopUp::create(question);
@@ -110,13 +88,7 @@ TEST_F(UIPopUpTest, BuildsTheLayoutOnEveryScreenShape) {
 
         const std::vector<Node*>& children = popUp->getChildren();
         ASSERT_EQ(children.size(), 2u);
-        auto* dim = dynamic_cast<LayerColor*>(children[0]);
-        ASSERT_NE(dim, nullptr);
-        EXPECT_EQ(dim->getLocalZOrder(), 0);
-        EXPECT_EQ(dim->getColor(), Color3B(0, 0, 0));
-        EXPECT_EQ(dim->getOpacity(), 128);
-        EXPECT_EQ(dim->getContentSize(), Size(W, H));
-        EXPECT_EQ(dim->getPosition(), Vec2(-W / 2, -H / 2));
+        expectBackdrop(children[0], visibleSize());
 
         DrawNode* panel = popUp->getPanel();
         ASSERT_EQ(children[1], panel);
@@ -142,25 +114,11 @@ TEST_F(UIPopUpTest, BuildsTheLayoutOnEveryScreenShape) {
                                                        {UIPopUp::kYesButtonTag, "YES"}};
         for (std::size_t i = 0; i < 2; ++i) {
             SCOPED_TRACE(buttons[i].second);
-            auto* button = dynamic_cast<DrawNode*>(items[1 + i]);
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->getTag(), buttons[i].first);
-            EXPECT_EQ(button->getLocalZOrder(), 1);
-            EXPECT_EQ(button->getLineWidth(), 2.0f);
-            EXPECT_EQ(button->getContentSize(), Size(100, 50));
-            EXPECT_EQ(button->getPosition(), Vec2(i == 0 ? -60 : 60, -panelHeight / 4));
-            expectBounds(boundsOf(button, Color4B(86, 50, 82, 255)), -50, -25, 50, 25);
-            expectBounds(boundsOf(button, Color4B(210, 12, 187, 255)), -51, -26, 51, 26);
+            Node* button = items[1 + i];
+            expectButton(button, buttons[i].first, Size(100, 50), Vec2(i == 0 ? -60 : 60, -panelHeight / 4));
             ASSERT_EQ(button->getChildrenCount(), 1u);
-            auto* caption = dynamic_cast<Label*>(button->getChildren()[0]);
-            ASSERT_NE(caption, nullptr);
-            EXPECT_EQ(caption->getString(), buttons[i].second);
-            EXPECT_FALSE(caption->isSystemFont());
-            EXPECT_EQ(caption->getFontName(), "fonts/arial.ttf");
-            EXPECT_EQ(caption->getFontSize(), 16);
-            EXPECT_EQ(caption->getTextColor(), Color4B(208, 234, 230, 255));
-            EXPECT_TRUE(caption->isBold());
-            EXPECT_EQ(caption->getPosition(), Vec2(0, 0));
+            expectLabel(button->getChildren()[0], buttons[i].second, "fonts/arial.ttf", 16,
+                        Color4B(208, 234, 230, 255), Vec2(0, 0));
         }
         AutoreleasePool::getInstance().drain();
     }
@@ -225,13 +183,8 @@ TEST_F(UIPopUpTest, AnswerNeedsTheTouchToEndOnTheButtonItLastBeganOn) {
             EXPECT_EQ(popUp->getNumberOfRunningActions(), 0u);
         } else {
             ASSERT_EQ(buttonSoundCount(), 1u);
-            const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
-            EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/button.mp3", false, 1.0f, 0.0f, 1.0f}));
-            tick(12);
-            EXPECT_LT(popUp->getPositionY(), home.y);  // the arc first dips
-            tick(24);
-            EXPECT_GT(popUp->getPositionY(), home.y);
-            tick(11);
+            expectLastSound("sounds/button.mp3");
+            followLeaveJumpToItsLastTick(popUp, home);
             EXPECT_TRUE(delegate.calls.empty());
             tick();  // 0.8 s
             ASSERT_EQ(delegate.calls.size(), 1u);
@@ -262,7 +215,7 @@ TEST_F(UIPopUpTest, EveryTouchStopsAtTheDialog) {
     tick(20);  // leaving: still a wall
     tap(at(Spot::Backdrop), at(Spot::Backdrop));
     EXPECT_EQ(dispatcher.getInputRecord().back().claimedBy, "UIPopUp");
-    EXPECT_EQ(probe->heard, 0);
+    EXPECT_EQ(probe->began, 0);
     EXPECT_EQ(popUp->getNumberOfRunningActions(), 1u);
 }
 

@@ -10,9 +10,9 @@
 #include "engine/base/Log.h"
 
 using namespace engine;
-using dialogs_test::boundsOf;
 using dialogs_test::DialogsTest;
-using dialogs_test::expectBounds;
+using overlay_test::boundsOf;
+using overlay_test::expectBounds;
 
 namespace {
 

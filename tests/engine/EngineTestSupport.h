@@ -51,6 +51,20 @@ class EngineTest : public ::testing::Test {
     }
 };
 
+/** A running scene (`_scene`) with one node on it (`_node`) for actions and timers to drive. */
+class NodeOnSceneTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        _scene = runScene();
+        _node = Node::create();
+        _scene->addChild(_node);
+    }
+
+    Scene* _scene = nullptr;
+    Node* _node = nullptr;
+};
+
 /** The null backend with a 480 × 720 view of the 320 × 480 design, assets and the sprite sheet loaded. */
 class BackendTest : public EngineTest {
   protected:

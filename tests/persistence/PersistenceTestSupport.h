@@ -3,12 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "persistence/PlayerStatus.h"
+#include "persistence/SavedGameJournal.h"
 #include "tests/scene/SceneTestSupport.h"
 
 class PersistenceTest : public SceneTest {
@@ -32,6 +35,24 @@ class PersistenceTest : public SceneTest {
 
     /** The bricks file's path in this test's writable folder. */
     std::string savedGamePath() const { return (_dataDir / "FileName.plist").string(); }
+
+    /** Rewrites the store without the saved game's digest, as a save of an older make (or one written by
+        hand) stands. */
+    static void forgetDigest() {
+        engine::SettingsStore& store = engine::SettingsStore::getInstance();
+        std::map<std::string, engine::SettingsValue> kept = store.getAll();
+        kept.erase(SavedGameJournal::kDigestKey);
+        std::filesystem::remove(store.getFilePath());
+        store.reload();
+        for (const auto& [key, value] : kept) {
+            if (const bool* flag = std::get_if<bool>(&value)) {
+                store.setBoolForKey(key, *flag);
+            } else {
+                store.setIntegerForKey(key, std::get<int>(value));
+            }
+        }
+        ASSERT_TRUE(store.flush());
+    }
 
     /** How many log lines so far are exactly `line`. */
     static long countLogLines(const std::string& line) {

@@ -11,6 +11,7 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/PlayerStatus.h"
 #include "persistence/SavedGame.h"
+#include "persistence/SavedGameJournal.h"
 #include "playfield/Monster.h"
 #include "tests/persistence/PersistenceTestSupport.h"
 
@@ -147,9 +148,15 @@ TEST_F(SavedGameTest, SaveWritesFiveTextEntriesPerBrickThenTheSixCountersInOrder
     EXPECT_EQ(xml.find("<integer>"), std::string::npos);
     EXPECT_EQ(xml.find("<real>"), std::string::npos);
 
+    // The digest that ties the counters to these bricks comes last, in the same flush.
     const std::vector<SettingsWrite> expected = {
-        {"Brick_HP", 23},    {"Total_Ball_Count", 17}, {"Saved_Score", 22},
-        {"Fire_Pos_X", 187}, {"Retry_Used", true},     {"Index_Count", 12},
+        {"Brick_HP", 23},
+        {"Total_Ball_Count", 17},
+        {"Saved_Score", 22},
+        {"Fire_Pos_X", 187},
+        {"Retry_Used", true},
+        {"Index_Count", 12},
+        {"Bricks_Digest", SavedGameJournal::digestOf(map)},
     };
     EXPECT_EQ(engine::SettingsStore::getInstance().getWriteRecord(), expected);
     engine::SettingsStore::getInstance().reload();
@@ -297,6 +304,8 @@ TEST_F(SavedGameTest, LoadStopsAtTheFirstBrickItCannotRebuildKeepingTheOnesBefor
         ValueMap map = readFile();
         c.damage(map);
         writeFile(map);
+        // Edited by hand, as a save of an older make without the digest would stand.
+        forgetDigest();
         engine::SettingsStore::getInstance().setIntegerForKey("Index_Count", c.indexCount);
         engine::SettingsStore::getInstance().flush();
         engine::clearLog();

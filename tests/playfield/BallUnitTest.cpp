@@ -347,6 +347,33 @@ TEST_F(BallUnitTest, BurstParksTheBallOffScreenAndEndsItAfterSeventyTwoTicks) {
     EXPECT_EQ(ball->getBallState(), BALL_STATE_IDLE);
 }
 
+TEST_F(BallUnitTest, BurstBallStopsFlyingAndSlidingAndEndsOnlyWithItsBurst) {
+    BallUnit* flying = makeBall(Vec2::ZERO);
+    fly(flying, Vec2(120, 200), 1.0f);
+    BallUnit* sliding = makeBall(Vec2::ZERO);
+    fly(sliding, Vec2(200, 50), k3HalfPiF);
+    sliding->moveBall(true, Vec2::ZERO);   // lands
+    sliding->moveBall(true, Vec2(20, 0));  // starts its 12-tick slide
+    ASSERT_EQ(sliding->getSprite()->getNumberOfRunningActions(), 1u);
+
+    for (BallUnit* ball : {flying, sliding}) ball->onParticleExp(ball->getSprite()->getPosition());
+    for (int i = 0; i < 71; ++i) {
+        for (BallUnit* ball : {flying, sliding}) ball->moveBall(true, Vec2(20, 0));
+        tick(1);
+    }
+    for (BallUnit* ball : {flying, sliding}) {
+        // Left in flight, the parked ball would be clamped to the left wall and land there.
+        EXPECT_EQ(ball->getSprite()->getPosition(), Vec2(-300, -300));
+        EXPECT_EQ(ball->getBallState(), BALL_STATE_IDLE);
+        EXPECT_FALSE(ball->getIsRemoveSelf());
+    }
+    EXPECT_FALSE(flying->getIsContactGround());
+    flying->onParticleExp(Vec2(50, 50));  // a second burst keeps the first one's end
+    tick(1);
+    EXPECT_TRUE(flying->getIsRemoveSelf());
+    EXPECT_TRUE(sliding->getIsRemoveSelf());
+}
+
 TEST_F(BallUnitTest, BurstOfABallThatHasAlreadyEndedDoesNothing) {
     // A recall can reach a ball that finished its slide but is still listed.
     BallUnit* ball = makeBall(Vec2(100, 48));

@@ -105,7 +105,7 @@ TEST_F(MonsterTest, TenPointBrickTurnsFromRedToYellowAndBreaksOnTheTenthHit) {
     EXPECT_EQ(brick->getParticle()->getPosition(), Vec2(100, 300));
 }
 
-TEST_F(MonsterTest, BreakDetachesTheBrickAfterTwoSecondsAndLeavesTheStoppedBurstInTheLayer) {
+TEST_F(MonsterTest, BreakDetachesTheBrickAfterTwoSecondsAndTakesItsFinishedBurstOutOfTheLayer) {
     Monster* brick = makeBrick(BRICK_TYPE_CIRCLE, 1, 1);
     brick->controlHPAndLabel(true);
     EXPECT_EQ(labelOf(brick)->getString(), "0");
@@ -113,11 +113,23 @@ TEST_F(MonsterTest, BreakDetachesTheBrickAfterTwoSecondsAndLeavesTheStoppedBurst
     EXPECT_TRUE(brick->getParticle()->isVisible());
     tick(119);
     EXPECT_EQ(brick->getParent(), _scene);
+    EXPECT_EQ(brick->getParticle()->getParent(), _layer);
     tick(1);
     EXPECT_EQ(brick->getParent(), nullptr);
     EXPECT_EQ(brick->getChildrenCount(), 0u);
-    EXPECT_EQ(brick->getParticle()->getParent(), _layer);
+    EXPECT_EQ(brick->getParticle()->getParent(), nullptr) << "a finished burst must not pile up";
     EXPECT_FALSE(brick->getParticle()->isActive());
+}
+
+TEST_F(MonsterTest, BrickDroppedWithoutABurstTakesItsEffectOutAtOnce) {
+    // The continue's set-back drops bricks this way.
+    Monster* brick = makeBrick(BRICK_TYPE_SQUARE, 5, 5);
+    brick->removeFromParent();
+    brick->removeBurstEffect();
+    EXPECT_EQ(brick->getParticle()->getParent(), nullptr);
+    EXPECT_EQ(_layer->getChildrenCount(), 0u);
+    brick->removeBurstEffect();  // a second call finds nothing to do
+    EXPECT_EQ(brick->getParticle()->getParent(), nullptr);
 }
 
 TEST_F(MonsterTest, BonusBallBrickHasNoLabelAndBreaksWithTheBurstHiddenWhenHitByABall) {

@@ -1,9 +1,6 @@
 // The automation interface of the real executable: the view for several frames, screenshots, errors in
 // options and scripts, the run's end, and determinism.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
-#include <set>
+#include <algorithm>
 
 #include "tests/scenario/ScenarioSupport.h"
 
@@ -12,46 +9,63 @@ namespace {
 using scenario::runZantic;
 using scenario::ScenarioRun;
 
-TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflows) {
+TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflowsUnlessTheFrameIsWide) {
     struct Frame {
         const char* size;
         float width, height;
+        float visibleWidth, visibleHeight, contentScale;
     };
+    const float small = 1.0f, medium = 1024.0f / 480, large = 2048.0f / 480;
     const Frame frames[] = {
-        {"320x480", 320, 480}, {"480x720", 480, 720}, {"800x480", 800, 480}, {"480x1000", 480, 1000}};
+        {"320x480", 320, 480, 320, 480, small},
+        {"480x720", 480, 720, 320, 480, medium},
+        {"480x1000", 480, 1000, 230.4f, 480, medium},
+        {"320x1024", 320, 1024, 150, 480, medium},
+        {"320x1025", 320, 1025, 320 * 480 / 1025.0f, 480, large},
+        // Wider than 2:3: the whole design in the middle, the sides barred.
+        {"720x480", 720, 480, 320, 480, small},
+        {"1024x768", 1024, 768, 320, 480, medium},
+    };
     for (const Frame& frame : frames) {
         const ScenarioRun run = runZantic({"--frame-size", frame.size}, "@0 dump view.json\n@1 quit\n");
         ASSERT_EQ(run.exitStatus, 0) << frame.size << "\n" << run.stderrText;
         const auto& view = run.dump("view.json")["view"];
-        const float scale = std::max(frame.width / 320.0f, frame.height / 480.0f);
-        const float visibleWidth = frame.width / scale, visibleHeight = frame.height / scale;
         EXPECT_EQ(view["frameSize"][0], frame.width) << frame.size;
         EXPECT_EQ(view["frameSize"][1], frame.height) << frame.size;
-        EXPECT_NEAR(view["visibleSize"][0].get<float>(), visibleWidth, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleSize"][1].get<float>(), visibleHeight, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleOrigin"][0].get<float>(), (320.0f - visibleWidth) / 2, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleOrigin"][1].get<float>(), (480.0f - visibleHeight) / 2, 1e-3) << frame.size;
+        EXPECT_NEAR(view["visibleSize"][0].get<float>(), frame.visibleWidth, 1e-3) << frame.size;
+        EXPECT_NEAR(view["visibleSize"][1].get<float>(), frame.visibleHeight, 1e-3) << frame.size;
+        EXPECT_NEAR(view["visibleOrigin"][0].get<float>(), (320.0f - frame.visibleWidth) / 2, 1e-3)
+            << frame.size;
+        EXPECT_NEAR(view["visibleOrigin"][1].get<float>(), (480.0f - frame.visibleHeight) / 2, 1e-3)
+            << frame.size;
+        EXPECT_NEAR(view["contentScale"].get<float>(), frame.contentScale, 1e-5) << frame.size;
     }
 }
 
 TEST(AutomationScenario, AShotIsAPictureOfTheFrameSize) {
     const ScenarioRun run = runZantic({"--frame-size", "360x640"}, "@20 shot shots/frame.png\n@21 quit\n");
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-    SDL_Surface* loaded = IMG_Load(run.file("shots/frame.png").c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 360);
-    EXPECT_EQ(picture->h, 640);
-    std::set<Uint32> colours;
-    for (int y = 0; y < picture->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
-        colours.insert(row, row + picture->w);
+    const scenario::Picture picture(run.file("shots/frame.png"));
+    ASSERT_TRUE(picture.isLoaded());
+    EXPECT_EQ(picture.getWidth(), 360);
+    EXPECT_EQ(picture.getHeight(), 640);
+    EXPECT_GE(picture.countColours(), 16u) << "the picture is (nearly) blank";
+}
+
+TEST(AutomationScenario, ALandscapeStartPlaysTheWholeGameBetweenBars) {
+    // 720 × 480: the design at one pixel a unit in the middle 320 columns, 200 columns of bar each side.
+    const ScenarioRun run = runZantic({"--frame-size", "720x480"}, scenario::readScript("first_volley.txt"));
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.dump("ready.json")["scene"]["gameState"], 1);  // the play button took the tap
+    EXPECT_EQ(run.dump("turn.json")["scene"]["score"], 2);       // a whole volley came back
+    const scenario::Picture picture(run.file("turn.png"));
+    ASSERT_TRUE(picture.isLoaded());
+    EXPECT_TRUE(picture.isBlack(0, 0, 200, 480)) << "the left bar";
+    EXPECT_TRUE(picture.isBlack(520, 0, 720, 480)) << "the right bar";
+    // Both bars of the game show: their edge lines run along the top and the bottom of the design.
+    for (const int y : {0, 440, 479}) {
+        EXPECT_FALSE(picture.isBlack(200, y, 520, y + 1)) << "row " << y;
     }
-    SDL_FreeSurface(picture);
-    EXPECT_GE(colours.size(), 16u) << "the picture is (nearly) blank";
 }
 
 TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
@@ -62,6 +76,7 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
         {"--frame-size", "0x720"}, {"--frame-size", "480x72o"},
         {"--lang", "fr"},          {"--max-ticks", "1.5"},
         {"--reward-ads", "often"}, {"--headless=yes"},
+        {"--store-link", ""},      {"--store-link", "two words"},
     };
     for (const auto& arguments : cases) {
         const ScenarioRun run = runZantic(arguments, "@0 dump launch.json\n@1 quit\n");
@@ -70,6 +85,51 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
             << run.stderrText;
         EXPECT_FALSE(run.hasDump("launch.json")) << "the run started despite " << arguments[0];
     }
+    // A frame too large says how large one may be.
+    const ScenarioRun tooLarge = runZantic({"--frame-size", "480x16385"}, "");
+    EXPECT_EQ(tooLarge.exitStatus, 2);
+    EXPECT_NE(tooLarge.stderrText.find("at most 16384x16384 pixels"), std::string::npos)
+        << tooLarge.stderrText;
+}
+
+TEST(AutomationScenario, WithoutADisplayAWindowedRunSaysSoAndEndsWithStatusOne) {
+    // No X server and no compositor answer: SDL would fall back to drawing into memory, or find nothing.
+    for (const char* drivers : {"x11,offscreen", "x11"}) {
+        scenario::ScenarioOptions options;
+        options.headless = false;
+        options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", std::string("SDL_VIDEODRIVER=") + drivers};
+        options.timeoutSeconds = 30;
+        const ScenarioRun run = runZantic({}, "@0 dump launch.json\n@1 quit\n", options);
+        EXPECT_EQ(run.exitStatus, 1) << drivers;
+        EXPECT_NE(run.stderrText.find("zantic: no display"), std::string::npos) << run.stderrText;
+        EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
+        EXPECT_FALSE(run.hasDump("launch.json")) << drivers;
+    }
+}
+
+TEST(AutomationScenario, AnUnusableDataFolderIsReportedOnceAndTheGamePlaysOn) {
+    scenario::TempFolder folder;
+    std::ofstream(folder.path() / "plain-file") << "not a folder";
+    scenario::ScenarioOptions options;
+    options.dataDir = folder.path() / "plain-file" / "zantic";
+    // The scene stores the tutorial flags as it starts, and a whole volley is played after that.
+    const ScenarioRun run = runZantic({}, scenario::readScript("first_volley.txt"), options);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.dump("turn.json")["scene"]["score"], 2);
+    std::size_t errors = 0;
+    for (std::size_t at = run.stderrText.find("error:"); at != std::string::npos;
+         at = run.stderrText.find("error:", at + 1)) {
+        ++errors;
+    }
+    EXPECT_EQ(errors, 1u) << run.stderrText;
+    const std::string report = "error: nothing will be saved this time: the data folder " +
+                               options.dataDir.string() + "/ cannot be created: Not a directory";
+    EXPECT_NE(run.stderrText.find(report), std::string::npos) << run.stderrText;
+    const auto& log = run.dump("turn.json")["log"];
+    EXPECT_EQ(std::count_if(
+                  log.begin(), log.end(),
+                  [&](const auto& line) { return line.template get<std::string>().rfind(report, 0) == 0; }),
+              1);
 }
 
 TEST(AutomationScenario, AMalformedScriptLineStopsTheRunBeforeItStarts) {
@@ -122,7 +182,7 @@ TEST(AutomationScenario, HelpListsEveryOptionAndVersionPrintsOne) {
     const ScenarioRun help = runZantic({"--help"}, "");
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--headless", "--seed", "--data-dir", "--lang", "--frame-size", "--script",
-                               "--max-ticks", "--reward-ads", "--help", "--version"}) {
+                               "--max-ticks", "--reward-ads", "--store-link", "--help", "--version"}) {
         EXPECT_NE(help.stdoutText.find(option), std::string::npos) << option;
     }
     const ScenarioRun version = runZantic({"--version"}, "");

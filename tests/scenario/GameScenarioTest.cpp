@@ -14,12 +14,6 @@ bool anyInput(const Json& dump, const std::string& phase, const std::string& cla
     }
     return false;
 }
-bool anyEffect(const Json& dump, const std::string& file) {
-    for (const Json& effect : dump["audio"]["effects"]) {
-        if (effect["file"] == file) return true;
-    }
-    return false;
-}
 }  // namespace
 
 class FirstVolley : public ::testing::Test {
@@ -66,7 +60,7 @@ TEST_F(FirstVolley, FreshStartShowsTheTitleMenuOverTenRestingBalls) {
     EXPECT_EQ(dump["host"][0]["method"], "updateTopScoreLeaderboard");
     EXPECT_EQ(dump["host"][0]["signature"], "(I)V");
     EXPECT_EQ(dump["host"][0]["args"], Json::array({1}));
-    EXPECT_TRUE(anyEffect(dump, "sounds/intro.mp3"));
+    EXPECT_TRUE(scenario::playedEffect(dump, "sounds/intro.mp3"));
     // The first row: six cells at most, exactly one bonus ball, all at the first-row height.
     int bonus = 0;
     for (const Json& brick : scene["bricks"]) {
@@ -82,7 +76,7 @@ TEST_F(FirstVolley, PlayLiftsTheMenuAndLeavesTheUprightGuide) {
     EXPECT_TRUE(dump["scene"]["overlays"].empty());
     EXPECT_TRUE(anyInput(dump, "began", "UIMenu"));
     EXPECT_TRUE(anyInput(dump, "ended", "UIMenu"));
-    EXPECT_TRUE(anyEffect(dump, "sounds/button.mp3"));
+    EXPECT_TRUE(scenario::playedEffect(dump, "sounds/button.mp3"));
     EXPECT_FLOAT_EQ(dump["scene"]["fireAngle"].get<float>(), 1.5707964f);
 }
 
@@ -104,7 +98,8 @@ TEST_F(FirstVolley, DragAimsAndReleaseFiresOneBallEveryFourTicks) {
 TEST_F(FirstVolley, WhenEveryBallIsBackTheTurnAdvances) {
     const Json& dump = run->dump("turn.json");
     const Json& scene = dump["scene"];
-    EXPECT_EQ(scene["gameState"], 5);
+    // 0.4 s after the turn end no brick is at the ground line: ready for the next volley.
+    EXPECT_EQ(scene["gameState"], 1);
     EXPECT_EQ(scene["score"], 2);
     EXPECT_EQ(scene["scoreLabel"]["text"], "2");
     EXPECT_EQ(scene["brickHP"], 11);
@@ -119,7 +114,8 @@ TEST_F(FirstVolley, WhenEveryBallIsBackTheTurnAdvances) {
     int bonus = 0;
     for (const Json& brick : scene["bricks"]) bonus += brick["type"] == 2 ? 1 : 0;
     EXPECT_GE(bonus, 1);
-    EXPECT_TRUE(anyEffect(dump, "sounds/tick2.mp3") || anyEffect(dump, "sounds/tick3.mp3"));
+    EXPECT_TRUE(scenario::playedEffect(dump, "sounds/tick2.mp3") ||
+                scenario::playedEffect(dump, "sounds/tick3.mp3"));
     EXPECT_TRUE(std::filesystem::exists(run->file("turn.png")));
 }
 

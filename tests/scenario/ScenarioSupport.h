@@ -21,12 +21,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <nlohmann/json.hpp>
 
 extern char** environ;
@@ -70,6 +73,58 @@ class TempFolder {
 
   private:
     fs::path _path;
+};
+
+/** Whether an executable of that name is in one of the folders of $PATH. */
+inline bool isOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+/** A PNG the run wrote (a `shot`), decoded to RGBA for reading pixels. */
+class Picture {
+  public:
+    explicit Picture(const fs::path& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (!_surface) ADD_FAILURE() << "cannot read the picture " << path << ": " << IMG_GetError();
+    }
+    ~Picture() { SDL_FreeSurface(_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool isLoaded() const { return _surface != nullptr; }
+    int getWidth() const { return _surface ? _surface->w : 0; }
+    int getHeight() const { return _surface ? _surface->h : 0; }
+    /** The pixel at (x, y), y counted from the top as in the file, as 0xAABBGGRR. */
+    Uint32 at(int x, int y) const {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) +
+                                               y * _surface->pitch)[x];
+    }
+    /** How many different colours the picture has (a blank one has one or two). */
+    std::size_t countColours() const {
+        std::set<Uint32> colours;
+        for (int y = 0; y < getHeight(); ++y)
+            for (int x = 0; x < getWidth(); ++x) colours.insert(at(x, y));
+        return colours.size();
+    }
+    /** Whether every pixel of the rectangle [x0, x1) × [y0, y1) is opaque black. */
+    bool isBlack(int x0, int y0, int x1, int y1) const {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if ((at(x, y) & 0x00FFFFFFu) != 0) return false;
+        return true;
+    }
+
+  private:
+    SDL_Surface* _surface = nullptr;
 };
 
 /** A child process with its output sent to files; killed if still running when destroyed. */
@@ -208,6 +263,14 @@ struct ScenarioRun {
     /** A file the script wrote, such as a shot, by the name it gave. */
     fs::path file(const std::string& name) const { return workDir / name; }
 };
+
+/** Whether the dump's audio record has the sound effect `file` played. */
+inline bool playedEffect(const Json& dump, const std::string& file) {
+    for (const Json& effect : dump["audio"]["effects"]) {
+        if (effect["file"] == file) return true;
+    }
+    return false;
+}
 
 /** The FILE of every `dump` line of a script, in file order. */
 inline std::vector<std::string> dumpFilesOf(const std::string& script) {

@@ -132,7 +132,7 @@ TEST_F(CollisionTest, BonusBrickGivesABallThatStartsFromItsCentreOneTickLater) {
     BallUnit* ball = addBall({160, 288}, kPi / 2);
     _scene->bricksCollision();
     EXPECT_EQ(_scene->getTotalBallCount(), total + 1);
-    EXPECT_EQ(_scene->getFiredBallCount(), fired + 1);
+    EXPECT_EQ(_scene->getFiredBallCount(), fired) << "counted when made, not when queued";
     EXPECT_FALSE(bricks().contains(bonus));
     EXPECT_NEAR(ball->getAngle(), kPi / 2, 1e-6f);  // passes on unchanged
     EXPECT_EQ(AudioEngine::getInstance().getEffectRecord().back().file, "sounds/tick3.mp3");
@@ -140,6 +140,7 @@ TEST_F(CollisionTest, BonusBrickGivesABallThatStartsFromItsCentreOneTickLater) {
 
     _scene->bricksCollision();
     ASSERT_EQ(balls().size(), 2u);
+    EXPECT_EQ(_scene->getFiredBallCount(), fired + 1);
     BallUnit* extra = balls().back();
     EXPECT_EQ(extra->getSprite()->getPosition(), Vec2(160, 300));
     EXPECT_NEAR(extra->getAngle(), kPi / 2, 1e-5f);  // from the ball towards the brick's centre: up

@@ -12,15 +12,6 @@
 using namespace engine;
 
 namespace {
-// A field without bricks, so that a volley only meets walls, ceiling and ground.
-void clearBricks(HelloWorld* scene) {
-    auto& list = scene->getBricks()->getBrickList();
-    while (!list.empty()) {
-        list.back()->removeFromParent();
-        list.erase(list.size() - 1);
-    }
-}
-
 // The centres of the dots on a draw node: every dot is a fan of triangles around its centre.
 std::vector<Vec2> dotCentres(DrawNode* draw) {
     RenderList list;

@@ -20,8 +20,13 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/PlayerStatus.h"
 #include "platform/HostCallRecord.h"
+#include "playfield/BallUnit.h"
+#include "playfield/Balls.h"
+#include "playfield/Bricks.h"
+#include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
 #include "screens/UIMenu.h"
+#include "tests/scene/HelloWorldTestAccess.h"
 
 class SceneTest : public ::testing::Test {
   protected:
@@ -36,6 +41,8 @@ class SceneTest : public ::testing::Test {
         engine::FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
         engine::FileUtils::getInstance().setWritablePath(_dataDir.string());
         engine::SettingsStore::getInstance().reload();
+        // The player record outlives scenes, and so it would outlive tests.
+        PlayerStatus::sharedInstance()->playerStateSetUp();
         engine::seedRandom(1);
         engine::Director& director = engine::Director::getInstance();
         director.setBackend(&_backend);
@@ -95,6 +102,43 @@ class SceneTest : public ::testing::Test {
         scene->doMenuItemClicked(dynamic_cast<UIMenu*>(scene->getChildByTag(100)), MENU_TAG_START);
         engine::AutoreleasePool::getInstance().drain();
         return scene;
+    }
+
+    /** The whole file as text; empty when it cannot be read. */
+    static std::string fileText(const std::filesystem::path& path) {
+        std::string text;
+        engine::FileUtils::getInstance().readFile(path.string(), text);
+        return text;
+    }
+    /** Takes every brick off the field, with its burst effect, so a test places its own. */
+    static void clearBricks(HelloWorld* scene) {
+        auto& list = scene->getBricks()->getBrickList();
+        while (!list.empty()) {
+            list.back()->removeFromParent();
+            list.back()->removeBurstEffect();
+            list.erase(list.size() - 1);
+        }
+    }
+    /** A red brick of a 48 × 48 cell centred at `centre`, listed and on the field. */
+    static Monster* addBrick(HelloWorld* scene, engine::Vec2 centre, Brick_Type type, int hp) {
+        Monster* brick = Monster::create(centre, engine::Size(48, 48), 2.0f, hp, hp,
+                                         engine::Color3B(255, 0, 0), 10, type, 0.0f, scene);
+        scene->getBricks()->getBrickList().pushBack(brick);
+        scene->getBricks()->addChild(brick);
+        return brick;
+    }
+    /** Brings the front brick's lower edge to the game-over line and runs the test that follows a turn
+        end: the scene's first game over opens the continue dialog. */
+    static void reachGameOver(HelloWorld* scene) {
+        engine::Sprite* front = scene->getBricks()->getBrickList().front()->getSprite();
+        front->setPositionY(scene->getGroundY() + front->getContentSize().height);
+        HelloWorldTestAccess::setGameState(scene, GAME_TURN_END);
+        scene->checkGameOver();
+    }
+    /** A ball of the volley at `position`, already flying at `angle`. */
+    static BallUnit* addBall(HelloWorld* scene, engine::Vec2 position, float angle) {
+        scene->getBalls()->ballsMake(position, 1, 8.0f, angle, true, engine::Color4B::WHITE, 40.0f);
+        return scene->getBalls()->getBallList().back();
     }
 
     engine::NullBackend _backend;

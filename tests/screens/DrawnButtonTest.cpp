@@ -1,52 +1,20 @@
 // Drawn overlay buttons: node set-up, frame colours and extent, and the symbol of each tag.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <limits>
-#include <vector>
+#include <cstddef>
 
 #include "engine/base/Ref.h"
-#include "engine/render/RenderList.h"
 #include "screens/DrawnButton.h"
+#include "tests/OverlayTestSupport.h"
 
 using engine::Color4B;
 using engine::DrawNode;
-using engine::RenderList;
 using engine::Size;
 using engine::Vec2;
-using engine::Vertex;
+using overlay_test::boundsOf;
+using overlay_test::expectBounds;
 
 namespace {
-
-struct Bounds {
-    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
-    int vertices = 0;
-};
-
-/** Extent, in node coordinates, of everything the node draws in `color`. */
-Bounds boundsOf(DrawNode* node, const Color4B& color) {
-    RenderList list;
-    node->draw(list, engine::AffineTransform());
-    Bounds b;
-    for (const Vertex& v : list.getVertices()) {
-        if (!(v.color == color)) continue;
-        b.minX = std::min(b.minX, v.x);
-        b.maxX = std::max(b.maxX, v.x);
-        b.minY = std::min(b.minY, v.y);
-        b.maxY = std::max(b.maxY, v.y);
-        ++b.vertices;
-    }
-    return b;
-}
-
-void expectBounds(const Bounds& b, float minX, float minY, float maxX, float maxY) {
-    constexpr float kTolerance = 0.01f;
-    EXPECT_NEAR(b.minX, minX, kTolerance);
-    EXPECT_NEAR(b.minY, minY, kTolerance);
-    EXPECT_NEAR(b.maxX, maxX, kTolerance);
-    EXPECT_NEAR(b.maxY, maxY, kTolerance);
-}
 
 class DrawnButtonTest : public ::testing::Test {
   protected:

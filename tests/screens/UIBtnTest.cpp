@@ -2,21 +2,17 @@
 // sound toggle.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <limits>
-#include <string>
 #include <vector>
 
 #include "ScreensTestSupport.h"
-#include "engine/render/RenderList.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "persistence/PlayerStatus.h"
 #include "screens/UIBtn.h"
 
 using namespace engine;
+using namespace overlay_test;
 using screens_test::ScreensTest;
 
 namespace {
@@ -44,35 +40,6 @@ class RecordingDelegate : public UIBtnDelegate {
     std::function<void()> onBanner;
 };
 
-struct Bounds {
-    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
-    int vertices = 0;
-};
-
-/** Extent of everything `node` draws in `color`, through `transform`. */
-Bounds boundsOf(Node* node, const Color4B& color, const AffineTransform& transform = AffineTransform()) {
-    RenderList list;
-    node->draw(list, transform);
-    Bounds b;
-    for (const Vertex& v : list.getVertices()) {
-        if (!(v.color == color)) continue;
-        b.minX = std::min(b.minX, v.x);
-        b.maxX = std::max(b.maxX, v.x);
-        b.minY = std::min(b.minY, v.y);
-        b.maxY = std::max(b.maxY, v.y);
-        ++b.vertices;
-    }
-    return b;
-}
-
-void expectBounds(const Bounds& b, float minX, float minY, float maxX, float maxY, float tolerance = 0.01f) {
-    EXPECT_NEAR(b.minX, minX, tolerance);
-    EXPECT_NEAR(b.minY, minY, tolerance);
-    EXPECT_NEAR(b.maxX, maxX, tolerance);
-    EXPECT_NEAR(b.maxY, maxY, tolerance);
-}
-
 class UIBtnTest : public ScreensTest {
   protected:
     void TearDown() override {
@@ -82,11 +49,7 @@ class UIBtnTest : public ScreensTest {
 
     /** An overlay opened the way the game scene does it on pause. */
     UIBtn* openOverlay(UIBtnDelegate* delegate = nullptr, int score = 17, int best = 230) {
-        UIBtn* overlay = UIBtn::create(score, best, "Zantic");
-        EXPECT_NE(overlay, nullptr);
-        overlay->setDelegate(delegate);
-        overlay->setPosition(visibleCentre());
-        _scene->addChild(overlay, 1, 101);
+        UIBtn* overlay = show(UIBtn::create(score, best, "Zantic"), delegate, 101);
         overlay->jumpAnimation();
         return overlay;
     }
@@ -125,26 +88,8 @@ class UIBtnTest : public ScreensTest {
     static DrawNode* toggleOf(UIBtn* overlay) {
         return static_cast<DrawNode*>(overlay->getBottomBar()->getChildByTag(UIBtn::kSoundToggleTag));
     }
-
-    static std::size_t menuSoundCount() {
-        std::size_t n = 0;
-        for (const auto& play : AudioEngine::getInstance().getEffectRecord())
-            n += play.file == "sounds/menu.mp3";
-        return n;
-    }
+    static std::size_t menuSoundCount() { return soundCount("sounds/menu.mp3"); }
 };
-
-void expectLabel(Node* node, const std::string& text, const std::string& font, float size,
-                 const Color4B& color, const Vec2& position) {
-    auto* label = dynamic_cast<Label*>(node);
-    ASSERT_NE(label, nullptr) << text;
-    EXPECT_EQ(label->getString(), text);
-    EXPECT_EQ(label->getFontName(), font) << text;
-    EXPECT_EQ(label->getFontSize(), size) << text;
-    EXPECT_EQ(label->getTextColor(), color) << text;
-    EXPECT_TRUE(label->isBold()) << text;
-    EXPECT_EQ(label->getPosition(), position) << text;
-}
 
 void expectLayout(UIBtn* overlay, const Size& visible, const Vec2& origin) {
     const float W = visible.width;
@@ -152,19 +97,11 @@ void expectLayout(UIBtn* overlay, const Size& visible, const Vec2& origin) {
     const float B = H / 12;
     const Color4B panelColor(52, 100, 142, 192);
     const Color4B outline(17, 229, 226, 255);
-    const Color4B caption(143, 191, 225, 255);
 
     const std::vector<Node*>& children = overlay->getChildren();
     ASSERT_EQ(children.size(), 6u);
-    auto* dim = dynamic_cast<LayerColor*>(children[0]);
-    ASSERT_NE(dim, nullptr);
-    EXPECT_EQ(dim->getOpacity(), 128);
-    EXPECT_EQ(dim->getContentSize(), Size(W, H));
-    EXPECT_EQ(dim->getPosition(), Vec2(-W / 2, -H / 2));
-    auto* rain = dynamic_cast<ParticleSystem*>(children[1]);
-    ASSERT_NE(rain, nullptr);
-    EXPECT_EQ(rain->getPosition(), Vec2(origin.x, H / 2 + origin.y));
-    EXPECT_NE(rain->getTexture(), nullptr);
+    expectBackdrop(children[0], visible);
+    expectRain(children[1], visible, origin);
 
     // Title bar: an outline only, a border 2 wide straddling its corners.
     ASSERT_EQ(children[2], overlay->getTitleBar());
@@ -181,11 +118,7 @@ void expectLayout(UIBtn* overlay, const Size& visible, const Vec2& origin) {
     EXPECT_EQ(score->getPosition(), Vec2(0, H / 2 - 0.9f * H / 3));
     EXPECT_EQ(score->getContentSize(), Size(W, H / 3));
     expectBounds(boundsOf(score, panelColor), -W / 2, -H / 6, W / 2, H / 6);
-    ASSERT_EQ(score->getChildrenCount(), 4u);
-    expectLabel(score->getChildren()[0], "SCORE", "fonts/arial.ttf", 20, caption, Vec2(0, 50));
-    expectLabel(score->getChildren()[1], "17", "fonts/arial.ttf", 40, Color4B::WHITE, Vec2(0, 20));
-    expectLabel(score->getChildren()[2], "BEST SCORE", "fonts/arial.ttf", 20, caption, Vec2(0, -20));
-    expectLabel(score->getChildren()[3], "230", "fonts/arial.ttf", 40, Color4B::WHITE, Vec2(0, -50));
+    expectScoreLabels(score, "17", "230");
 
     ASSERT_EQ(children[4], overlay->getButtonPanel());
     DrawNode* buttons = overlay->getButtonPanel();
@@ -205,12 +138,8 @@ void expectLayout(UIBtn* overlay, const Size& visible, const Vec2& origin) {
         SCOPED_TRACE(b.tag);
         Node* button = buttons->getChildByTag(b.tag);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->getLocalZOrder(), 1);
-        EXPECT_EQ(button->getContentSize(), b.size);
-        EXPECT_EQ(button->getPosition(), b.position);
+        expectButton(button, b.tag, b.size, b.position);
         EXPECT_EQ(button->getRotation(), b.tag == 1 ? 180.0f : 0.0f);
-        expectBounds(boundsOf(button, Color4B(86, 50, 82, 255)), -b.size.width / 2, -b.size.height / 2,
-                     b.size.width / 2, b.size.height / 2);
         EXPECT_GT(boundsOf(button, Color4B::WHITE).vertices, 0);
     }
 
@@ -230,7 +159,7 @@ void expectLayout(UIBtn* overlay, const Size& visible, const Vec2& origin) {
 }
 
 TEST_F(UIBtnTest, BuildsLayoutOnEveryScreenShape) {
-    const Size frames[] = {{480, 720}, {480, 800}, {600, 720}};  // the design, a tall and a wide screen
+    const Size frames[] = {{480, 720}, {480, 800}, {300, 960}};  // the design and two tall screens
     for (const Size& frame : frames) {
         SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
         useFrame(frame);
@@ -241,8 +170,8 @@ TEST_F(UIBtnTest, BuildsLayoutOnEveryScreenShape) {
         EXPECT_EQ(overlay->getDelegate(), nullptr);
     }
     // The frames differ in what the layout depends on.
-    useFrame(Size(600, 720));
-    EXPECT_EQ(visibleSize().height, 384.0f);
+    useFrame(Size(300, 960));
+    EXPECT_EQ(visibleSize().width, 150.0f);
     useFrame(Size(480, 800));
     EXPECT_GT(visibleOrigin().x, 0.0f);
 }
@@ -306,8 +235,7 @@ TEST_F(UIBtnTest, PanelsSlideInFromTheRightOneAfterAnotherWithTheMenuSound) {
     tick(30);
     EXPECT_EQ(menuSoundCount(), 4u);
     EXPECT_EQ(delegate.bannerCalls, 1);
-    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
-    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/menu.mp3", false, 1.0f, 0.0f, 1.0f}));
+    expectLastSound("sounds/menu.mp3");
 }
 
 // ---- buttons
@@ -328,8 +256,7 @@ TEST_F(UIBtnTest, LeaderboardAndShareReportAtOnceAndKeepTheOverlayOpen) {
     tick(60);
     EXPECT_EQ(overlay->getParent(), _scene);
     EXPECT_EQ(overlay->getPosition(), home);
-    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
-    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/button.mp3", false, 1.0f, 0.0f, 1.0f}));
+    expectLastSound("sounds/button.mp3");
 }
 
 TEST_F(UIBtnTest, ReleaseOnAnotherButtonOnlyClearsTheSelection) {
@@ -407,9 +334,7 @@ TEST_F(UIBtnTest, HomeAndResumeLeaveUpwardThenReportAndComeBackDown) {
         tap(buttonAt(tag), buttonAt(tag));
         EXPECT_EQ(buttonSoundCount(), 1u);
         EXPECT_EQ(overlay->getNumberOfRunningActions(), 1u);
-        tick(12);
-        EXPECT_LT(overlay->getPositionY(), home.y);  // the arc first dips
-        tick(35);
+        followLeaveJumpToItsLastTick(overlay, home);
         EXPECT_TRUE(delegate.clicks.empty());
         tick();
         ASSERT_EQ(delegate.clicks.size(), 1u);

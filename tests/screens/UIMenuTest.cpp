@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "ScreensTestSupport.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "playfield/BallUnit.h"
 #include "screens/UIMenu.h"
 
 using namespace engine;
+using namespace overlay_test;
 using playfield_test::ScriptedRandom;
 using screens_test::ScreensTest;
 using ::testing::Contains;
@@ -39,14 +38,7 @@ class RecordingDelegate : public UIMenuDelegate {
 class UIMenuTest : public ScreensTest {
   protected:
     /** A menu placed and added the way the game scene does it. */
-    UIMenu* openMenu(UIMenuDelegate* delegate = nullptr) {
-        UIMenu* menu = UIMenu::create();
-        EXPECT_NE(menu, nullptr);
-        menu->setPosition(visibleCentre());
-        menu->setDelegate(delegate);
-        _scene->addChild(menu, 1, 100);
-        return menu;
-    }
+    UIMenu* openMenu(UIMenuDelegate* delegate = nullptr) { return show(UIMenu::create(), delegate, 100); }
 
     static BallUnit* ballOf(UIMenu* menu) {
         return static_cast<BallUnit*>(menu->getTitlePanel()->getChildByTag(UIMenu::kBallTag));
@@ -72,28 +64,14 @@ void expectLayout(UIMenu* menu, const Size& visible, const Vec2& origin) {
     const float H = visible.height;
     const std::vector<Node*>& children = menu->getChildren();
     ASSERT_EQ(children.size(), 4u);
-
-    auto* dim = dynamic_cast<LayerColor*>(children[0]);
-    ASSERT_NE(dim, nullptr);
-    EXPECT_EQ(dim->getOpacity(), 128);
-    EXPECT_EQ(dim->getContentSize(), Size(W, H));
-    EXPECT_EQ(dim->getPosition(), Vec2(-W / 2, -H / 2));
-
-    auto* rain = dynamic_cast<ParticleSystem*>(children[1]);
-    ASSERT_NE(rain, nullptr);
-    EXPECT_EQ(rain->getPosition(), Vec2(origin.x, H / 2 + origin.y));
-    EXPECT_NE(rain->getTexture(), nullptr);
+    expectBackdrop(children[0], visible);
+    expectRain(children[1], visible, origin);
 
     EXPECT_EQ(children[2], menu->getTitlePanel());
     EXPECT_EQ(menu->getTitlePanel()->getContentSize(), Size(W, W));
     EXPECT_EQ(menu->getTitlePanel()->getPosition(), Vec2(0, H / 2 - W / 2 - 40 + H));
-    auto* title = dynamic_cast<Label*>(menu->getTitlePanel()->getChildByTag(UIMenu::kTitleLabelTag));
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getString(), "Zantic");
-    EXPECT_EQ(title->getFontName(), "fonts/Marker Felt.ttf");
-    EXPECT_EQ(title->getFontSize(), 40.0f);
-    EXPECT_TRUE(title->isBold());
-    EXPECT_EQ(title->getPosition(), Vec2(0, 0));
+    expectLabel(menu->getTitlePanel()->getChildByTag(UIMenu::kTitleLabelTag), "Zantic",
+                "fonts/Marker Felt.ttf", 40, Color4B::WHITE, Vec2(0, 0));
     auto* ball = dynamic_cast<BallUnit*>(menu->getTitlePanel()->getChildByTag(UIMenu::kBallTag));
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->getPosition(), Vec2(0, 0));
@@ -112,9 +90,7 @@ void expectLayout(UIMenu* menu, const Size& visible, const Vec2& origin) {
     for (const Button& b : buttons) {
         Node* button = menu->getButtonPanel()->getChildByTag(b.tag);
         ASSERT_NE(button, nullptr) << b.tag;
-        EXPECT_EQ(button->getLocalZOrder(), 1);
-        EXPECT_EQ(button->getContentSize(), b.size);
-        EXPECT_EQ(button->getPosition(), b.position);
+        expectButton(button, b.tag, b.size, b.position);
     }
 }
 
@@ -376,8 +352,7 @@ TEST_F(UIMenuTest, ReleaseOnAButtonAlwaysSoundsButOnlyAPressedButtonTriggers) {
     EXPECT_EQ(buttonSoundCount(), 5u);
     EXPECT_EQ(menu->getParent(), _scene);
 
-    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
-    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/button.mp3", false, 1.0f, 0.0f, 1.0f}));
+    expectLastSound("sounds/button.mp3");
 }
 
 TEST_F(UIMenuTest, MenuClaimsEveryTouch) {
@@ -398,7 +373,7 @@ TEST_F(UIMenuTest, StartLeavesUpwardForFortyEightTicksThenReportsAndComesBackDow
     tap(buttonAt(UIMenu::kStartButtonTag), buttonAt(UIMenu::kStartButtonTag));
     EXPECT_EQ(buttonSoundCount(), 1u);
     EXPECT_TRUE(delegate.calls.empty());
-    tick(47);
+    followLeaveJumpToItsLastTick(menu, home);
     EXPECT_TRUE(delegate.calls.empty());
     tick();
     ASSERT_EQ(delegate.calls.size(), 1u);
@@ -416,11 +391,8 @@ TEST_F(UIMenuTest, StartPressedEarlierTriggersOnALaterReleaseEvenWithoutDelegate
     EXPECT_EQ(menu->getNumberOfRunningActions(), 0u);
     tap(buttonAt(UIMenu::kShareButtonTag), buttonAt(UIMenu::kStartButtonTag));
     EXPECT_EQ(menu->getNumberOfRunningActions(), 1u);
-    tick(12);
-    EXPECT_LT(menu->getPositionY(), home.y);  // the arc first dips
-    tick(24);
-    EXPECT_GT(menu->getPositionY(), home.y);
-    tick(12);
+    followLeaveJumpToItsLastTick(menu, home);
+    tick();
     EXPECT_EQ(menu->getSelectedTag(), MENU_TAG_START);
     EXPECT_EQ(menu->getPosition(), home);
 }

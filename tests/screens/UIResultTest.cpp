@@ -1,20 +1,17 @@
 // The result screen: layout on several screen shapes, the verdict, the opening slides and the buttons.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "ScreensTestSupport.h"
-#include "engine/render/RenderList.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/ParticleSystem.h"
 #include "screens/UIResult.h"
 
 using namespace engine;
+using namespace overlay_test;
 using screens_test::ScreensTest;
 
 namespace {
@@ -47,62 +44,11 @@ struct Rows {
     }
 };
 
-struct Bounds {
-    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
-};
-
-/** Extent, in node coordinates, of everything `node` draws in `color`. */
-Bounds boundsOf(DrawNode* node, const Color4B& color) {
-    RenderList list;
-    node->draw(list, AffineTransform());
-    Bounds b;
-    for (const Vertex& v : list.getVertices()) {
-        if (!(v.color == color)) continue;
-        b.minX = std::min(b.minX, v.x);
-        b.maxX = std::max(b.maxX, v.x);
-        b.minY = std::min(b.minY, v.y);
-        b.maxY = std::max(b.maxY, v.y);
-    }
-    return b;
-}
-
-void expectBounds(const Bounds& b, float minX, float minY, float maxX, float maxY) {
-    constexpr float kTolerance = 0.01f;
-    EXPECT_NEAR(b.minX, minX, kTolerance);
-    EXPECT_NEAR(b.minY, minY, kTolerance);
-    EXPECT_NEAR(b.maxX, maxX, kTolerance);
-    EXPECT_NEAR(b.maxY, maxY, kTolerance);
-}
-
-void expectLabel(Node* node, const std::string& text, const std::string& font, float size,
-                 const Color4B& color, const Vec2& position) {
-    auto* label = dynamic_cast<Label*>(node);
-    ASSERT_NE(label, nullptr) << text;
-    EXPECT_EQ(label->getString(), text);
-    EXPECT_EQ(label->getFontName(), font) << text;
-    EXPECT_FALSE(label->isSystemFont()) << text;
-    EXPECT_EQ(label->getFontSize(), size) << text;
-    EXPECT_EQ(label->getTextColor(), color) << text;
-    EXPECT_TRUE(label->isBold()) << text;
-    EXPECT_EQ(label->getPosition(), position) << text;
-}
-
-std::size_t soundCount(const char* file) {
-    const auto& record = AudioEngine::getInstance().getEffectRecord();
-    return static_cast<std::size_t>(
-        std::count_if(record.begin(), record.end(), [file](const EffectPlay& p) { return p.file == file; }));
-}
-
 class UIResultTest : public ScreensTest {
   protected:
     /** A screen opened the way the game scene opens it. */
     UIResult* openResult(UIResultDelegate* delegate = nullptr, int score = 12, int best = 30) {
-        UIResult* result = UIResult::create(score, best, "Game Result");
-        EXPECT_NE(result, nullptr);
-        result->setDelegate(delegate);
-        result->setPosition(visibleCentre());
-        _scene->addChild(result, 1, 103);
+        UIResult* result = show(UIResult::create(score, best, "Game Result"), delegate, 103);
         result->jumpAnimation();
         return result;
     }
@@ -126,11 +72,8 @@ class UIResultTest : public ScreensTest {
 };
 
 TEST_F(UIResultTest, BuildsTheLayoutOnEveryScreenShape) {
-    struct Frame {
-        Size pixels, visible;
-    } frames[] = {{{480, 720}, {320, 480}}, {{480, 800}, {288, 480}}, {{800, 720}, {320, 288}}};
-    for (const Frame& frame : frames) {
-        SCOPED_TRACE(frame.pixels.width);
+    for (const ScreenShape& frame : kScreenShapes) {
+        SCOPED_TRACE(frame);
         useFrame(frame.pixels);
         ASSERT_EQ(visibleSize(), frame.visible);
         const float W = visibleSize().width;
@@ -147,15 +90,8 @@ TEST_F(UIResultTest, BuildsTheLayoutOnEveryScreenShape) {
 
         const std::vector<Node*>& children = result->getChildren();
         ASSERT_EQ(children.size(), 7u);
-        auto* dim = dynamic_cast<LayerColor*>(children[0]);
-        ASSERT_NE(dim, nullptr);
-        EXPECT_EQ(dim->getOpacity(), 128);
-        EXPECT_EQ(dim->getContentSize(), Size(W, H));
-        EXPECT_EQ(dim->getPosition(), Vec2(-W / 2, -H / 2));
-        auto* rain = dynamic_cast<ParticleSystem*>(children[1]);
-        ASSERT_NE(rain, nullptr);
-        EXPECT_EQ(rain->getPosition(), Vec2(origin.x, H / 2 + origin.y));
-        EXPECT_NE(rain->getTexture(), nullptr);
+        expectBackdrop(children[0], visibleSize());
+        expectRain(children[1], visibleSize(), origin);
 
         // Each panel: node, centre y, height, and the outline's bottom and top relative to the centre.
         struct Panel {
@@ -180,16 +116,10 @@ TEST_F(UIResultTest, BuildsTheLayoutOnEveryScreenShape) {
                          W / 2 - 1, p.outlineTop + 1);
         }
 
-        const Color4B caption(143, 191, 225, 255);
         ASSERT_EQ(result->getTitleBar()->getChildrenCount(), 1u);
         expectLabel(result->getTitleBar()->getChildren()[0], "Game Result", "fonts/Marker Felt.ttf", 20,
                     Color4B(220, 231, 15, 255), Vec2(0, 0));
-        const std::vector<Node*>& scores = result->getScorePanel()->getChildren();
-        ASSERT_EQ(scores.size(), 4u);
-        expectLabel(scores[0], "SCORE", "fonts/arial.ttf", 20, caption, Vec2(0, 50));
-        expectLabel(scores[1], "12", "fonts/arial.ttf", 40, Color4B::WHITE, Vec2(0, 20));
-        expectLabel(scores[2], "BEST SCORE", "fonts/arial.ttf", 20, caption, Vec2(0, -20));
-        expectLabel(scores[3], "30", "fonts/arial.ttf", 40, Color4B::WHITE, Vec2(0, -50));
+        expectScoreLabels(result->getScorePanel(), "12", "30");
         ASSERT_EQ(result->getMessagePanel()->getChildrenCount(), 1u);
         expectLabel(result->getMessagePanel()->getChildren()[0], "Try harder", "fonts/Marker Felt.ttf", 40,
                     Color4B(210, 12, 187, 255), Vec2(0, 0));
@@ -204,14 +134,9 @@ TEST_F(UIResultTest, BuildsTheLayoutOnEveryScreenShape) {
         } buttons[] = {{2, {100, 50}, {0, -2}}, {3, {50, 50}, {-93.5f, -2}}, {4, {50, 50}, {93.5f, -2}}};
         ASSERT_EQ(result->getButtonPanel()->getChildrenCount(), 3u);
         for (const Button& b : buttons) {
-            auto* button = dynamic_cast<DrawNode*>(result->getButtonPanel()->getChildByTag(b.tag));
+            Node* button = result->getButtonPanel()->getChildByTag(b.tag);
             ASSERT_NE(button, nullptr) << b.tag;
-            EXPECT_EQ(button->getLocalZOrder(), 1);
-            EXPECT_EQ(button->getContentSize(), b.size);
-            EXPECT_EQ(button->getPosition(), b.position);
-            EXPECT_EQ(button->getLineWidth(), 2.0f);
-            expectBounds(boundsOf(button, Color4B(86, 50, 82, 255)), -b.size.width / 2, -b.size.height / 2,
-                         b.size.width / 2, b.size.height / 2);
+            expectButton(button, b.tag, b.size, b.position);
         }
         AutoreleasePool::getInstance().drain();
     }
@@ -267,8 +192,7 @@ TEST_F(UIResultTest, PanelsSlideInFromTheRightOneAfterAnotherEachWithTheMenuSoun
     tick(30);
     EXPECT_EQ(soundCount("sounds/menu.mp3"), 5u);
     EXPECT_EQ(AudioEngine::getInstance().getEffectRecord().size(), 5u);
-    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
-    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/menu.mp3", false, 1.0f, 0.0f, 1.0f}));
+    expectLastSound("sounds/menu.mp3");
     for (DrawNode* panel : panels) EXPECT_EQ(panel->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(delegate.calls.empty());
 }
@@ -302,8 +226,7 @@ TEST_F(UIResultTest, OnlyAButtonPressedSinceOpeningTriggersAndLeaderboardAndShar
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(delegate.calls[i].tag, expected[i]) << i;
     EXPECT_EQ(result->getSelectedTag(), RESULT_TAG_SHARE);
     EXPECT_EQ(buttonSoundCount(), 4u);
-    const EffectPlay& sound = AudioEngine::getInstance().getEffectRecord().back();
-    EXPECT_EQ(sound, (EffectPlay{sound.tick, "sounds/button.mp3", false, 1.0f, 0.0f, 1.0f}));
+    expectLastSound("sounds/button.mp3");
 
     // The screen stays where it is and keeps claiming every touch, on a panel or not.
     EXPECT_EQ(result->getParent(), _scene);
@@ -325,11 +248,7 @@ TEST_F(UIResultTest, PlayAgainLeavesUpwardFor48TicksThenReportsAndComesBackDown)
     EXPECT_EQ(buttonSoundCount(), 1u);
     EXPECT_EQ(result->getSelectedTag(), RESULT_TAG_RETRY);
     EXPECT_TRUE(delegate.calls.empty());
-    tick(12);
-    EXPECT_LT(result->getPositionY(), home.y);  // the arc first dips
-    tick(24);
-    EXPECT_GT(result->getPositionY(), home.y);
-    tick(11);
+    followLeaveJumpToItsLastTick(result, home);
     EXPECT_TRUE(delegate.calls.empty());
     tick();
     ASSERT_EQ(delegate.calls.size(), 1u);

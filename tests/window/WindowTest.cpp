@@ -1,25 +1,17 @@
 // The real window: on a private X server, a mouse click on the zantic window reaches the game as a touch
-// at the design point under the pointer, and a window run still plays its script.
+// at the design point under the pointer, a window run still plays its script, and F11 switches the window
+// to the whole screen and back.
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "engine/backend/sdl/SdlBackend.h"
 #include "tests/scenario/ScenarioSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using scenario::ChildProcess;
-
-bool isOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
 
 /** An Xvfb server on the first display number that is free; stopped with the object. */
 class VirtualDisplay {
@@ -73,7 +65,7 @@ std::string runTool(const std::vector<std::string>& arguments, const std::string
 }
 
 TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
-    if (!isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     VirtualDisplay display;
     ASSERT_TRUE(display.start()) << "no X server could be started";
 
@@ -105,6 +97,82 @@ TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
         EXPECT_NEAR(touch["x"].get<float>(), 150 / 1.5f, 1e-3);
         EXPECT_NEAR(touch["y"].get<float>(), (720 - 300) / 1.5f, 1e-3);
     }
+}
+
+/** Polls the backend until it reports a resize to `expected` or `seconds` pass; the last size reported
+    (none when nothing was). */
+std::optional<engine::Size> awaitResizeTo(engine::SdlBackend& backend, const engine::Size& expected,
+                                          double seconds = 5.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::optional<engine::Size> last;
+    engine::InputEvent event;
+    while (std::chrono::steady_clock::now() < deadline && last != expected) {
+        while (backend.pollEvent(event)) {
+            if (event.type == engine::InputEvent::Type::Resized) last = engine::Size(event.x, event.y);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return last;
+}
+
+void pressF11() {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_F11;
+    press.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&press);
+}
+
+TEST(Window, F11FillsTheScreenAsAResizeAndF11AgainLeavesFullScreen) {
+    if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "no X server could be started";
+    ::setenv("DISPLAY", display.getName().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    {
+        engine::SdlBackend backend(false);
+        ASSERT_TRUE(backend.isVideoReady()) << backend.getVideoProblem();
+        ASSERT_TRUE(backend.openWindow("Zantic", 480, 720));
+        EXPECT_FALSE(backend.isFullscreen());
+
+        pressF11();
+        EXPECT_EQ(awaitResizeTo(backend, {1024, 768}), engine::Size(1024, 768));  // the virtual screen
+        EXPECT_TRUE(backend.isFullscreen());
+
+        // The way back is the window manager's to size, and this bare server has none: only the mode is
+        // checked.
+        pressF11();
+        awaitResizeTo(backend, {480, 720}, 0.5);
+        EXPECT_FALSE(backend.isFullscreen());
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+}
+
+TEST(Window, TheHostsNoticesShowOverTheGameAndATapClosesThem) {
+    if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "no X server could be started";
+
+    scenario::ScenarioOptions options;
+    options.headless = false;
+    options.environment = {"DISPLAY=" + display.getName(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
+    // The title menu's leaderboard button, a tap on the notice, then one on the menu's play button.
+    const scenario::ScenarioRun run =
+        scenario::runZantic({},
+                            "@70 tap 66.5 100\n@90 shot notice.png\n@100 tap 160 100\n@110 tap 160 100\n@190 "
+                            "dump window.json\n@191 quit\n",
+                            options);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const auto& dump = run.dump("window.json");
+    std::vector<std::string> claimers;
+    for (const auto& input : dump["input"]) {
+        if (input["phase"] == "began")
+            claimers.push_back(input["claimedBy"].is_null() ? "" : input["claimedBy"]);
+    }
+    EXPECT_EQ(claimers, (std::vector<std::string>{"UIMenu", "NoticeOverlay", "UIMenu"}));
+    EXPECT_EQ(dump["scene"]["gameState"], 1) << "the menu heard the tap after the notice had gone";
+    EXPECT_TRUE(fs::exists(run.file("notice.png")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ import plistlib
 from PIL import Image, ImageFont
 
 import fonts
+import icon
 import sheet
 import sounds
 
@@ -61,6 +62,12 @@ def run(assets):
         errors.append("exp.png missing")
     elif Image.open(exp).size != (32, 32):
         errors.append(f"exp.png is {Image.open(exp).size}, expected 32x32")
+
+    app_icon = res / "icon.png"
+    if not app_icon.is_file():
+        errors.append("icon.png missing")
+    elif Image.open(app_icon).size != (icon.SIZE, icon.SIZE):
+        errors.append(f"icon.png is {Image.open(app_icon).size}, expected {icon.SIZE}x{icon.SIZE}")
 
     for target in fonts.FONTS:
         for path in (assets / "fonts" / target,

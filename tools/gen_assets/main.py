@@ -5,6 +5,7 @@ from pathlib import Path
 
 import check
 import fonts
+import icon
 import sheet
 import sounds
 
@@ -18,6 +19,8 @@ def main():
     print("sprite sheet ...")
     sheet.build(dirs["res"])
     sheet.particle(dirs["res"])
+    print("icon ...")
+    icon.build(dirs["res"])
     print("fonts ...")
     fonts.build(dirs["fonts"])
     print("sounds ...")

@@ -114,7 +114,8 @@ def menu_bar():
     c = Canvas(320, 40)
     full = c.mask()
     ImageDraw.Draw(full).rectangle((0, 0, c.size[0] - 1, c.size[1] - 1), fill=255)
-    c.paint((20, 24, 40, 110), full)
+    # Light enough that the buttons and the score drawn under it keep their colours.
+    c.paint((20, 24, 40, 40), full)
     edge = c.mask()
     d = ImageDraw.Draw(edge)
     d.rectangle(box(0, 0, 320, 1), fill=255)
@@ -151,15 +152,40 @@ def bullet():
 
 
 ICON = 34
-BACKING = (10, 14, 28, 150)
+PLATE_TOP = (128, 44, 150, 255)     # plum, lighter at the top like a key lit from above
+PLATE_BOTTOM = (70, 20, 92, 255)
+RIM = (226, 40, 206, 255)           # the magenta of the title menu's button outlines
+GLYPH_SHADOW = (24, 6, 34, 170)
+
+
+def vertical_gradient(c, top, bottom):
+    """An RGBA image of the canvas size going from `top` to `bottom`."""
+    column = Image.new("RGBA", (1, c.size[1]))
+    for y in range(c.size[1]):
+        t = y / max(1, c.size[1] - 1)
+        column.putpixel((0, y), tuple(round(a + (b - a) * t) for a, b in zip(top, bottom)))
+    return column.resize(c.size)
 
 
 def icon_canvas():
-    """Icon surface with its soft dark backing already laid down."""
+    """A raised button plate: magenta rim, plum face, a soft shine on its upper half."""
     c = Canvas(ICON, ICON)
-    back = rounded_mask(c, 1.2, 1.2, ICON - 1.2, ICON - 1.2, 8)
-    c.paint(BACKING, back.filter(ImageFilter.GaussianBlur(u(0.6))))
+    rim = rounded_mask(c, 1.0, 1.0, ICON - 1.0, ICON - 1.0, 8)
+    face = rounded_mask(c, 2.6, 2.6, ICON - 2.6, ICON - 2.6, 6.6)
+    c.paint(RIM, rim)
+    shaded = vertical_gradient(c, PLATE_TOP, PLATE_BOTTOM)
+    shaded.putalpha(face)
+    c.img = Image.alpha_composite(c.img, shaded)
+    shine = ImageChops.multiply(face, rounded_mask(c, 2.6, 2.6, ICON - 2.6, ICON / 2, 6.6))
+    c.paint((255, 255, 255, 34), shine)
     return c
+
+
+def paint_glyph(c, mask, color=WHITE):
+    """White glyph on the plate, with a small shadow below it so it stands off the face."""
+    shadow = ImageChops.offset(mask, 0, round(u(0.9))).filter(ImageFilter.GaussianBlur(u(0.5)))
+    c.paint(GLYPH_SHADOW, shadow)
+    c.paint(color, mask)
 
 
 def menu_icon():
@@ -168,7 +194,7 @@ def menu_icon():
     d = ImageDraw.Draw(m)
     for cy in (10.5, 17, 23.5):
         d.rounded_rectangle(box(8.5, cy - 1.9, 25.5, cy + 1.9), radius=u(1.9), fill=255)
-    c.paint(WHITE, m)
+    paint_glyph(c, m)
     return c
 
 
@@ -184,7 +210,7 @@ def save_icon():
     glyph = cut(cut(body, shutter), label)
     tab = rounded_mask(c, 17.2, 8.8, 19.8, 12.4, 0.6)  # the shutter's window
     glyph = ImageChops.lighter(glyph, tab)
-    c.paint(WHITE, glyph)
+    paint_glyph(c, glyph)
     return c
 
 
@@ -205,7 +231,7 @@ def retry_icon():
     px, py = cx, cy - r
     head = [(px - 0.5, py - 5.2), (px + 6.2, py), (px - 0.5, py + 5.2)]
     m = ImageChops.lighter(m, polygon_mask(c, head))
-    c.paint(WHITE, m)
+    paint_glyph(c, m)
     return c
 
 
@@ -222,7 +248,7 @@ def destroy_icon():
             rad = 5.6
         points.append((cx + rad * math.cos(a), cy + rad * math.sin(a)))
     burst = polygon_mask(c, points)
-    c.paint(WHITE, burst)
+    paint_glyph(c, burst)
     # A warm core so the burst reads as a blast even before tinting.
     c.paint((255, 214, 120, 255), disc_mask(c, cx, cy, 3.4))
     return c
@@ -236,7 +262,7 @@ def skip_icon():
         m = ImageChops.lighter(m, tri)
     # Soften the triangle tips.
     m = m.filter(ImageFilter.GaussianBlur(u(0.35))).point(lambda v: 255 if v > 110 else 0)
-    c.paint(WHITE, m)
+    paint_glyph(c, m)
     return c
 
 

@@ -37,6 +37,7 @@ NullBackend::NullBackend(const Size& framePixels) : _frameSize(framePixels), _fo
 NullBackend::~NullBackend() = default;
 
 bool NullBackend::openWindow(const std::string& title, int pixelWidth, int pixelHeight) {
+    if (_openWindowFails) return false;
     _title = title;
     if (pixelWidth > 0 && pixelHeight > 0) {
         _frameSize = Size(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));

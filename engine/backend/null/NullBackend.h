@@ -18,7 +18,7 @@ class NullBackend : public Backend, private AtlasUploader {
     explicit NullBackend(const Size& framePixels = Size(480, 720));
     ~NullBackend() override;
 
-    /** Takes the requested size as the frame size; always succeeds. */
+    /** Takes the requested size as the frame size; succeeds unless told to fail. */
     bool openWindow(const std::string& title, int pixelWidth, int pixelHeight) override;
     Size getFramePixelSize() const override { return _frameSize; }
     bool pollEvent(InputEvent& event) override;
@@ -38,7 +38,15 @@ class NullBackend : public Backend, private AtlasUploader {
     double getSeconds() const override;
     void sleepSeconds(double) override {}
     bool isRealTime() const override { return false; }
+    /** Keeps the text as the clipboard's; always succeeds. */
+    bool setClipboardText(const std::string& text) override {
+        _clipboard = text;
+        return true;
+    }
+    const std::string& getClipboardText() const { return _clipboard; }
 
+    /** Makes the next windows fail to open, as on a platform without a display. */
+    void setOpenWindowFails(bool fails) { _openWindowFails = fails; }
     /** Queues an event for pollEvent, as the platform would. */
     void pushEvent(const InputEvent& event) { _events.push_back(event); }
     const std::string& getTitle() const { return _title; }
@@ -54,6 +62,7 @@ class NullBackend : public Backend, private AtlasUploader {
     void updateTexture(TextureHandle, const std::uint8_t*, int, int, int, int, int) override {}
 
     Size _frameSize;
+    bool _openWindowFails = false;
     std::string _title;
     std::deque<InputEvent> _events;
     TextureHandle _nextHandle = 1;
@@ -62,6 +71,7 @@ class NullBackend : public Backend, private AtlasUploader {
     TtfFontProvider _fonts;
     std::uint64_t _frames = 0;
     std::size_t _lastBatches = 0, _lastTriangles = 0;
+    std::string _clipboard;
 };
 
 }  // namespace engine

@@ -15,7 +15,16 @@ namespace engine {
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+/** SDL falls back to these when no display answers; a window there is never seen. */
+bool drawsIntoMemoryOnly(const char* driver) {
+    if (!driver) return true;
+    for (const char* name : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(driver, name) == 0) return true;
+    }
+    return false;
 }
+}  // namespace
 
 SdlBackend::SdlBackend(bool headless) : _headless(headless) {
     if (_headless) {
@@ -31,7 +40,16 @@ SdlBackend::SdlBackend(bool headless) : _headless(headless) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     _videoReady = SDL_InitSubSystem(kSubsystems) == 0;
-    if (!_videoReady) logError("SDL video could not start: %s", SDL_GetError());
+    if (!_videoReady) {
+        _videoProblem = SDL_GetError();
+        // A window's owner tells the player in its own words.
+        if (_headless) logError("SDL video could not start: %s", _videoProblem.c_str());
+    } else if (!_headless && drawsIntoMemoryOnly(SDL_GetCurrentVideoDriver())) {
+        _videoProblem = std::string("only SDL's \"") + SDL_GetCurrentVideoDriver() +
+                        "\" video driver started, which shows nothing";
+        SDL_QuitSubSystem(kSubsystems);
+        _videoReady = false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     _counterStart = SDL_GetPerformanceCounter();
     _fonts = std::make_unique<TtfFontProvider>(_textures);
@@ -85,8 +103,42 @@ bool SdlBackend::openWindow(const std::string& title, int pixelWidth, int pixelH
     }
     _textures.setRenderer(_sdlRenderer);
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, _textures);
+    applyWindowIcon();
     updatePixelScale();
     return true;
+}
+
+void SdlBackend::setWindowIcon(const std::string& imagePath) {
+    _iconPath = imagePath;
+    applyWindowIcon();
+}
+
+void SdlBackend::applyWindowIcon() {
+    if (!_window || _iconPath.empty()) return;
+    const std::unique_ptr<PixelImage> pixels = SdlTextureStore::decodeFile(_iconPath);
+    SDL_Surface* icon =
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels->pixels.data(), pixels->width, pixels->height, 32,
+                                                    pixels->pitch * 4, SDL_PIXELFORMAT_ABGR8888)
+               : nullptr;
+    if (!icon) {
+        logError("cannot read the window icon %s: %s", _iconPath.c_str(),
+                 pixels ? SDL_GetError() : "no PNG image");
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlBackend::toggleFullscreen() {
+    if (!_window || _headless) return;
+    // The desktop's own mode: no mode switch, and the window's new size arrives as a resize.
+    if (SDL_SetWindowFullscreen(_window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logError("cannot switch full screen: %s", SDL_GetError());
+    }
+}
+
+bool SdlBackend::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlBackend::updatePixelScale() {
@@ -114,6 +166,10 @@ bool SdlBackend::pollEvent(InputEvent& event) {
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent)) {
         if (sdlEvent.type == SDL_WINDOWEVENT) updatePixelScale();
+        if (sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.keysym.sym == SDLK_F11 && !sdlEvent.key.repeat) {
+            toggleFullscreen();
+            continue;
+        }
         if (_input.translate(sdlEvent, event)) return true;
     }
     return false;
@@ -160,6 +216,15 @@ bool SdlBackend::capturePng(const std::string& path) {
 double SdlBackend::getSeconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - _counterStart) /
            static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool SdlBackend::setClipboardText(const std::string& text) {
+    if (_headless || !_videoReady) return false;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        logError("the clipboard cannot take the text: %s", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void SdlBackend::sleepSeconds(double seconds) {

@@ -21,13 +21,21 @@ class SdlRenderer;
 class SdlBackend : public Backend {
   public:
     /** Headless: an offscreen window, the dummy sound driver and the software renderer, so frames
-        are the same on every machine and run. */
+        are the same on every machine and run. Otherwise a window on the display; SDL's drivers that
+        draw into memory only are refused, so a missing display is never an invisible window. */
     explicit SdlBackend(bool headless = false);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     bool openWindow(const std::string& title, int pixelWidth, int pixelHeight) override;
+    /** The picture the window (and the desktop's task list) shows for it; set before or after the
+        window opens. A file that cannot be read is logged and leaves the default. */
+    void setWindowIcon(const std::string& imagePath);
+    /** Switches a window between its size and the whole screen (F11 does it); a headless run has no
+        screen to fill and stays as it is. */
+    void toggleFullscreen();
+    bool isFullscreen() const;
     Size getFramePixelSize() const override;
     bool pollEvent(InputEvent& event) override;
 
@@ -48,8 +56,13 @@ class SdlBackend : public Backend {
     double getSeconds() const override;
     void sleepSeconds(double seconds) override;
     bool isRealTime() const override { return !_headless; }
+    /** The desktop's clipboard; false when headless (an offscreen run has none). */
+    bool setClipboardText(const std::string& text) override;
 
     bool isHeadless() const { return _headless; }
+    /** Whether video started (on a display, unless headless); if not, getVideoProblem() says why. */
+    bool isVideoReady() const { return _videoReady; }
+    const std::string& getVideoProblem() const { return _videoProblem; }
     /** The process exits right after this backend goes: its sound is silenced, and it, the window and the
         renderer are left for the system to close, so that quitting waits for no sound thread nor for a
         drawing context's teardown. */
@@ -59,13 +72,16 @@ class SdlBackend : public Backend {
 
   private:
     void updatePixelScale();
+    void applyWindowIcon();
 
     bool _headless;
     bool _videoReady = false;
+    std::string _videoProblem;
     bool _exiting = false;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     Size _requestedSize;
+    std::string _iconPath;
     SdlTextureStore _textures;
     std::unique_ptr<TtfFontProvider> _fonts;
     std::unique_ptr<SdlAudioDevice> _audio;

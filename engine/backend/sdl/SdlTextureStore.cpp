@@ -47,6 +47,11 @@ bool readFile(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
+std::unique_ptr<PixelImage> SdlTextureStore::decodeFile(const std::string& path) {
+    std::string bytes;
+    return readFile(path, bytes) ? decode(bytes) : nullptr;
+}
+
 SdlTextureStore::~SdlTextureStore() {
     destroyAll();
 }

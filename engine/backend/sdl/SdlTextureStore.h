@@ -24,6 +24,9 @@ class SdlTextureStore : public AtlasUploader {
     SdlTextureStore(const SdlTextureStore&) = delete;
     SdlTextureStore& operator=(const SdlTextureStore&) = delete;
 
+    /** Decodes an image file at once (R, G, B, A bytes); null when it is missing or no image. */
+    static std::unique_ptr<PixelImage> decodeFile(const std::string& path);
+
     /** The renderer textures are made for. */
     void setRenderer(SDL_Renderer* renderer);
     /** Reads an image file's size now and decodes its pixels on a helper thread, so that start-up does

@@ -10,14 +10,8 @@
 namespace engine {
 namespace {
 
-class ActionTest : public testing::EngineTest {
+class ActionTest : public testing::NodeOnSceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        _scene = runScene();
-        _node = Node::create();
-        _scene->addChild(_node);
-    }
     /** Ticks until the node runs no action; the number of ticks that took. */
     int ticksUntilDone(int limit = 1000) {
         int ticks = 0;
@@ -31,8 +25,6 @@ class ActionTest : public testing::EngineTest {
     CallFunc* noteTick(std::vector<std::uint64_t>& ticks) {
         return CallFunc::create([&ticks](Node*) { ticks.push_back(Director::getInstance().getTickCount()); });
     }
-    Scene* _scene = nullptr;
-    Node* _node = nullptr;
 };
 
 TEST_F(ActionTest, SecondsBecomeRoundedTicks) {

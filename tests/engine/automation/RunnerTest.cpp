@@ -151,6 +151,14 @@ TEST_F(RunnerTest, FailuresGiveStatusOne) {
 
     _application.failLaunch = true;
     EXPECT_EQ(run(nullptr), 1);
+
+    // A window nobody can see is no run either: it ends before the first tick.
+    _application.failLaunch = false;
+    _application.ticks = 0;
+    _backend.setOpenWindowFails(true);
+    EXPECT_EQ(run(nullptr), 1);
+    EXPECT_EQ(_application.ticks, 0);
+    _backend.setOpenWindowFails(false);
 }
 
 TEST_F(RunnerTest, RewardLinesReachTheHandler) {

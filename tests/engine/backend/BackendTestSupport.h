@@ -1,6 +1,8 @@
-// Shared helpers for the backend tests: an uploader that records calls, and a scratch folder.
+// Shared helpers for the backend tests: an uploader that records calls, a scratch folder and SDL mouse
+// events.
 #pragma once
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,6 +62,21 @@ class TempFolder {
   private:
     std::string _path;
 };
+
+/** An SDL mouse event at window point (x, y); `button` counts for presses and releases only. */
+inline SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+    }
+    return e;
+}
 
 inline std::string assetRoot() {
     return std::string(ZANTIC_SOURCE_DIR) + "/assets";

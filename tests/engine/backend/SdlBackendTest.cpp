@@ -175,16 +175,7 @@ TEST_F(SdlBackendTest, TurnsLeftButtonMouseEventsIntoPointerEventsInPixels) {
     while (_backend.pollEvent(drained)) {
     }
     auto push = [](Uint32 type, int x, int y, Uint8 button) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = button;
-        }
+        SDL_Event e = testing::mouse(type, x, y, button);
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     };
     push(SDL_MOUSEBUTTONDOWN, 100, 200, SDL_BUTTON_LEFT);

@@ -6,22 +6,12 @@
 
 #include <optional>
 
+#include "BackendTestSupport.h"
+
 namespace engine {
 namespace {
 
-SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = button;
-    }
-    return e;
-}
+using testing::mouse;
 
 SDL_Event keyUp(SDL_Keycode key) {
     SDL_Event e{};

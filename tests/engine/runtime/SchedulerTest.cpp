@@ -10,14 +10,8 @@ namespace {
 
 using Ticks = std::vector<std::uint64_t>;
 
-class SchedulerTest : public testing::EngineTest {
+class SchedulerTest : public testing::NodeOnSceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        _scene = runScene();
-        _node = Node::create();
-        _scene->addChild(_node);
-    }
     /** A callback that notes the tick it fires on. */
     static Node::Callback note(Ticks& ticks) {
         return [&ticks](float) { ticks.push_back(Director::getInstance().getTickCount()); };
@@ -27,8 +21,6 @@ class SchedulerTest : public testing::EngineTest {
         for (std::uint64_t k = first ? first : step; k <= last; k += step) t.push_back(k);
         return t;
     }
-    Scene* _scene = nullptr;
-    Node* _node = nullptr;
 };
 
 TEST_F(SchedulerTest, IntervalsFireOnWholeTicks) {

@@ -43,6 +43,39 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
     }
 }
 
+TEST_F(FileUtilsTest, AnUnusableWritableFolderIsToldOnceAndItsWritesFailQuietly) {
+    FileUtils& files = FileUtils::getInstance();
+    writeText(pathOf("plain-file"), "x");
+    struct Case {
+        const char* folder;
+        const char* problem;
+    };
+    const Case cases[] = {{"plain-file/data", "cannot be created: Not a directory"},
+                          {"plain-file", "cannot be created: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        clearLog();
+        EXPECT_FALSE(files.setWritablePath(pathOf(c.folder)));
+        EXPECT_EQ(files.getWritablePathProblem().rfind(c.problem, 0), 0u) << files.getWritablePathProblem();
+        // The chooser reports it; the writes that follow add nothing.
+        EXPECT_FALSE(files.writeFileAtomically(files.getWritablePath() + "settings.plist", "new"));
+        EXPECT_TRUE(getLogLines().empty());
+    }
+    // Elsewhere a failed write is still news, and a usable folder clears the problem.
+    EXPECT_FALSE(files.writeFileAtomically(pathOf("no/such/file"), "new"));
+    EXPECT_EQ(getLogLines().size(), 1u);
+    EXPECT_TRUE(files.setWritablePath(pathOf("fine")));
+    EXPECT_EQ(files.getWritablePathProblem(), "");
+    if (::geteuid() != 0) {  // permissions do not stop root
+        std::filesystem::create_directory(pathOf("locked"));
+        ::chmod(pathOf("locked").c_str(), 0555);
+        EXPECT_FALSE(files.setWritablePath(pathOf("locked")));
+        EXPECT_EQ(files.getWritablePathProblem(), "cannot be written: Permission denied");
+        ::chmod(pathOf("locked").c_str(), 0755);
+    }
+    files.setWritablePath(_folder);
+}
+
 TEST_F(FileUtilsTest, AssetPathsJoinTheRootOnce) {
     FileUtils& files = FileUtils::getInstance();
     {

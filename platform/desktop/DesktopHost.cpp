@@ -1,0 +1,147 @@
+#include "platform/desktop/DesktopHost.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/scene/NoticeOverlay.h"
+#include "engine/services/Clipboard.h"
+#include "platform/HostCallRecord.h"
+#include "platform/HostCallbacks.h"
+#include "platform/StoreLink.h"
+
+namespace {
+
+const std::array<std::pair<const char*, const char*>, 13> kMethods = {{
+    {"showToastMessage", "(Ljava/lang/String;)V"},
+    {"showMessageBox", "(Ljava/lang/String;)V"},
+    {"showMessageAlertBox", "(Ljava/lang/String;I)V"},
+    {"showShareView", "(Ljava/lang/String;Ljava/lang/String;I)V"},
+    {"showShareView", "()V"},
+    {"showLeaderboards", "()V"},
+    {"updateTopScoreLeaderboard", "(I)V"},
+    {"updateAchievement", "(II)V"},
+    {"showAchievements", "()V"},
+    {"showBanner", "()V"},
+    {"hideBanner", "()V"},
+    {"showInterstitial", "()V"},
+    {"showRewardAd", "(I)V"},
+}};
+
+std::string text(const std::vector<NativeArgument>& args, std::size_t i) {
+    const std::string* value = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
+    return value ? *value : std::string();
+}
+
+int number(const std::vector<NativeArgument>& args, std::size_t i) {
+    const int* value = i < args.size() ? std::get_if<int>(&args[i]) : nullptr;
+    return value ? *value : 0;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        if (!all.empty()) all += " | ";
+        all += line;
+    }
+    return all;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Options options)
+    : _options(std::move(options)), _leaderboard(_options.dataDir + kLeaderboardFile) {}
+
+bool DesktopHost::hasStaticMethod(const std::string& className, const std::string& name,
+                                  const std::string& signature) {
+    if (className != kHostActivityClass) return false;
+    for (const auto& [method, methodSignature] : kMethods) {
+        if (name == method && signature == methodSignature) return true;
+    }
+    return false;
+}
+
+void DesktopHost::callStaticVoidMethod(const std::string& className, const std::string& name,
+                                       const std::string& signature,
+                                       const std::vector<NativeArgument>& args) {
+    if (!hasStaticMethod(className, name, signature)) return;
+    HostCallRecord::getInstance().record(name, signature, args);
+    if (name == "updateTopScoreLeaderboard") {
+        updateTopScore(number(args, 0));
+    } else if (name == "showLeaderboards") {
+        showLeaderboards();
+    } else if (name == "showShareView") {
+        if (args.empty()) {
+            tell("Share", {"Get Zantic:", StoreLink::get()});
+        } else {
+            showShareView(text(args, 0), text(args, 1), number(args, 2));
+        }
+    } else if (name == "showRewardAd") {
+        showRewardAd(number(args, 0));
+    } else if (name == "showToastMessage" || name == "showMessageBox" || name == "showMessageAlertBox") {
+        tell("Message", {text(args, 0)});
+    } else {
+        engine::log("host: %s has nothing to show on the desktop", name.c_str());
+    }
+}
+
+void DesktopHost::updateTopScore(int score) {
+    if (score <= LocalLeaderboard::kSceneBuildScore) return;  // a scene build, not the end of a game
+    const int rank = _leaderboard.submit(score);
+    if (rank > 0) {
+        engine::log("leaderboard: %d is number %d", score, rank);
+    } else {
+        engine::log("leaderboard: %d is not among the best %zu", score, LocalLeaderboard::kSize);
+    }
+}
+
+void DesktopHost::showLeaderboards() {
+    std::vector<std::string> lines;
+    const std::vector<int>& scores = _leaderboard.getScores();
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        lines.push_back(std::to_string(i + 1) + ".   " + std::to_string(scores[i]));
+    }
+    if (lines.empty()) lines.push_back("No scores yet: finish a game first.");
+    tell("Leaderboard", lines);
+}
+
+void DesktopHost::showShareView(const std::string& storeLink, const std::string& path, int request) {
+    std::vector<std::string> lines;
+    if (path.empty()) {
+        lines.push_back("The screenshot could not be saved.");
+    } else {
+        // Where the file is, whatever folder the game was started from.
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        const std::string where = error ? path : absolute.lexically_normal().string();
+        lines.push_back("Screenshot saved to");
+        lines.push_back(where);
+        // The window's clipboard takes the path, so the picture is one paste away.
+        if (_options.showsNotices && engine::Clipboard::setText(where)) lines.push_back("(path copied)");
+    }
+    lines.push_back("");
+    lines.push_back("Get Zantic:");
+    lines.push_back(storeLink);
+    engine::log("share %d", request);
+    tell("Share", lines);
+}
+
+void DesktopHost::showRewardAd(int kind) {
+    if (!_options.grantsRewards) {
+        engine::log("rewarded advertisement %d: waiting for a script's reward line", kind);
+        return;
+    }
+    // The host's own timer, tied to no node, so it still answers after the scene has been replaced.
+    engine::Scheduler::getInstance().schedule([kind](float) { HostCallbacks::successRewardAd(kind); },
+                                              nullptr, 0.0f, 0, kRewardDelaySeconds,
+                                              "DesktopHost.reward." + std::to_string(_nextReward++));
+}
+
+void DesktopHost::tell(const std::string& title, const std::vector<std::string>& lines) {
+    engine::log("%s: %s", title.c_str(), joined(lines).c_str());
+    if (_options.showsNotices) engine::NoticeOverlay::show(title, lines);
+}

@@ -1,0 +1,87 @@
+#include "platform/desktop/LocalLeaderboard.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include <plist/plist.h>
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+namespace {
+const char* const kScoresKey = "scores";
+}  // namespace
+
+LocalLeaderboard::LocalLeaderboard(std::string path) : _path(std::move(path)) {}
+
+const std::vector<int>& LocalLeaderboard::getScores() {
+    load();
+    return _scores;
+}
+
+int LocalLeaderboard::submit(int score) {
+    load();
+    if (score <= kSceneBuildScore) return 0;
+    // After every equal score: the one reached first keeps its place.
+    const auto at = std::upper_bound(_scores.begin(), _scores.end(), score, std::greater<int>());
+    const std::size_t rank = static_cast<std::size_t>(at - _scores.begin()) + 1;
+    if (rank > kSize) return 0;
+    _scores.insert(at, score);
+    if (_scores.size() > kSize) _scores.resize(kSize);
+    save();
+    return static_cast<int>(rank);
+}
+
+void LocalLeaderboard::load() {
+    if (_loaded) return;
+    _loaded = true;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!files.isFileExist(_path)) return;
+    plist_t root = nullptr;
+    if (!files.readPlistFile(_path, &root)) {
+        _unreadable = true;
+        return;
+    }
+    plist_t list = plist_get_node_type(root) == PLIST_DICT ? plist_dict_get_item(root, kScoresKey) : nullptr;
+    if (list == nullptr || plist_get_node_type(list) != PLIST_ARRAY) {
+        engine::logError("leaderboard %s holds no list of scores", _path.c_str());
+        _unreadable = true;
+    } else {
+        for (std::uint32_t i = 0; i < plist_array_get_size(list); ++i) {
+            plist_t item = plist_array_get_item(list, i);
+            if (plist_get_node_type(item) != PLIST_UINT) continue;
+            std::uint64_t raw = 0;
+            plist_get_uint_val(item, &raw);
+            const auto score = static_cast<std::int64_t>(raw);
+            if (score > kSceneBuildScore && score <= INT32_MAX) _scores.push_back(static_cast<int>(score));
+        }
+        std::sort(_scores.begin(), _scores.end(), std::greater<int>());
+        if (_scores.size() > kSize) _scores.resize(kSize);
+    }
+    plist_free(root);
+}
+
+void LocalLeaderboard::save() {
+    if (_unreadable) {
+        const std::string aside = _path + ".unreadable";
+        std::error_code error;
+        std::filesystem::rename(_path, aside, error);
+        if (error) {
+            engine::logError("leaderboard %s cannot be set aside (%s); the new score is not saved",
+                             _path.c_str(), error.message().c_str());
+            return;
+        }
+        engine::logError("leaderboard %s could not be read; it is kept as %s", _path.c_str(), aside.c_str());
+        _unreadable = false;
+    }
+    plist_t root = plist_new_dict();
+    plist_t list = plist_new_array();
+    for (int score : _scores)
+        plist_array_append_item(list, plist_new_uint(static_cast<std::uint64_t>(score)));
+    plist_dict_set_item(root, kScoresKey, list);
+    engine::FileUtils::getInstance().writePlistFile(root, _path);
+    plist_free(root);
+}

@@ -1,0 +1,34 @@
+// The desktop's leaderboard: the ten best final scores of this computer, kept in the data folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class LocalLeaderboard {
+  public:
+    /** Scores kept. */
+    static constexpr std::size_t kSize = 10;
+    /** What every game-scene build reports: no game has been played, so it is no final score. */
+    static constexpr int kSceneBuildScore = 1;
+
+    /** The board kept in the property list at `path` (read on first use). */
+    explicit LocalLeaderboard(std::string path);
+
+    /** Ranks a final score and saves the board at once when it is among the ten best. Returns its
+        rank from 1, or 0 when it is not kept (a tie ranks after the scores already there). */
+    int submit(int score);
+    /** The kept scores, best first. */
+    const std::vector<int>& getScores();
+    const std::string& getPath() const { return _path; }
+
+  private:
+    void load();
+    void save();
+
+    std::string _path;
+    std::vector<int> _scores;
+    bool _loaded = false;
+    // The file held something this board cannot read: it is set aside, not overwritten.
+    bool _unreadable = false;
+};

@@ -1,0 +1,167 @@
+// The desktop host: the methods it offers, the local leaderboard, what it shows in a window and logs
+// headless, and the rewarded advertisements it grants on its own timer.
+#include "engine/base/Log.h"
+#include "engine/scene/NoticeOverlay.h"
+#include "platform/DeviceServices.h"
+#include "platform/StoreLink.h"
+#include "platform/desktop/DesktopHost.h"
+#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/scene/SceneTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class DesktopHostTest : public SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        clearLog();
+    }
+    void TearDown() override {
+        DeviceServices::setNativeCalls(nullptr);
+        _host.reset();
+        SceneTest::TearDown();
+    }
+    DesktopHost& host(bool showsNotices, bool grantsRewards = true) {
+        _host = std::make_unique<DesktopHost>(
+            DesktopHost::Options{showsNotices, grantsRewards, FileUtils::getInstance().getWritablePath()});
+        DeviceServices::setNativeCalls(_host.get());
+        return *_host;
+    }
+    static bool logged(const std::string& text) {
+        for (const std::string& line : getLogLines()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::string leaderboardPath() const { return (_dataDir / DesktopHost::kLeaderboardFile).string(); }
+    /** A game over whose continue dialog waits for the host's answer. */
+    HelloWorld* sceneAtGameOver() {
+        HelloWorld* scene = startGame();
+        reachGameOver(scene);
+        return scene;
+    }
+
+    std::unique_ptr<DesktopHost> _host;
+};
+
+TEST_F(DesktopHostTest, OffersEveryHostMethodWithItsSignatureAndRecordsEachCall) {
+    DesktopHost& desktop = host(false);
+    EXPECT_TRUE(desktop.hasStaticMethod(kHostActivityClass, "showShareView", "()V"));
+    EXPECT_TRUE(desktop.hasStaticMethod(kHostActivityClass, "showShareView",
+                                        "(Ljava/lang/String;Ljava/lang/String;I)V"));
+    EXPECT_FALSE(desktop.hasStaticMethod(kHostActivityClass, "showRewardAd", "()V"));
+    EXPECT_FALSE(desktop.hasStaticMethod(kHostActivityClass, "showLeaderboard", "()V"));
+    EXPECT_FALSE(desktop.hasStaticMethod("OtherActivity", "showBanner", "()V"));
+
+    startScene();
+    for (const platform_test::HostOperation& op : platform_test::everyHostOperation()) {
+        HostCallRecord::getInstance().clear();
+        op.invoke();
+        ASSERT_EQ(HostCallRecord::getInstance().getCalls().size(), 1u) << op.method;
+        const HostCall& call = HostCallRecord::getInstance().getCalls()[0];
+        EXPECT_EQ(call.method, op.method);
+        EXPECT_EQ(call.signature, op.signature);
+        EXPECT_EQ(call.args, op.args) << op.method;
+    }
+}
+
+TEST_F(DesktopHostTest, KeepsTheTenBestFinalScoresInTheDataFolder) {
+    DesktopHost& desktop = host(false);
+    startScene();  // reports 1, which is no final score
+    for (int score : {12, 40, 7, 40, 3, 25, 18, 9, 31, 5, 22}) DeviceServices::updateTopScore(score);
+    const std::vector<int> best = {40, 40, 31, 25, 22, 18, 12, 9, 7, 5};
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), best);
+    EXPECT_EQ(desktop.getLeaderboard().submit(2), 0) << "below the tenth";
+    EXPECT_EQ(desktop.getLeaderboard().submit(40), 3) << "a tie ranks after the scores already there";
+
+    LocalLeaderboard reread(leaderboardPath());
+    EXPECT_EQ(reread.getScores(), (std::vector<int>{40, 40, 40, 31, 25, 22, 18, 12, 9, 7}));
+}
+
+TEST_F(DesktopHostTest, AnUnreadableLeaderboardIsSetAsideNotOverwritten) {
+    { std::ofstream(leaderboardPath()) << "not a property list"; }
+    LocalLeaderboard board(leaderboardPath());
+    EXPECT_TRUE(board.getScores().empty());
+    EXPECT_EQ(::engine::testing::readText(leaderboardPath()), "not a property list")
+        << "reading leaves it alone";
+    EXPECT_EQ(board.submit(14), 1);
+    EXPECT_EQ(::engine::testing::readText(leaderboardPath() + ".unreadable"), "not a property list");
+    EXPECT_EQ(LocalLeaderboard(leaderboardPath()).getScores(), std::vector<int>{14});
+}
+
+TEST_F(DesktopHostTest, HeadlessTheLeaderboardAndTheShareGoToTheLogOnly) {
+    host(false);
+    startScene();
+    DeviceServices::updateTopScore(21);
+    DeviceServices::showLeaderboard();
+    EXPECT_TRUE(logged("Leaderboard: 1.   21"));
+    DeviceServices::showShareView("https://zantic.example/x", "/data/screenshot1.png", 77);
+    EXPECT_TRUE(logged("/data/screenshot1.png"));
+    EXPECT_TRUE(logged("https://zantic.example/x"));
+    EXPECT_EQ(NoticeOverlay::getShown(), nullptr);
+    EXPECT_EQ(_backend.getClipboardText(), "");
+}
+
+TEST_F(DesktopHostTest, InAWindowTheyShowAsNoticesOverTheGame) {
+    host(true);
+    startScene();
+    DeviceServices::showLeaderboard();
+    ASSERT_NE(NoticeOverlay::getShown(), nullptr);
+    EXPECT_EQ(NoticeOverlay::getShown()->getTitle(), "Leaderboard");
+    EXPECT_EQ(NoticeOverlay::getShown()->getLines(),
+              std::vector<std::string>{"No scores yet: finish a game first."});
+
+    DeviceServices::showShareView("https://zantic.example/x", "/data/screenshot1.png", 77);
+    ASSERT_NE(NoticeOverlay::getShown(), nullptr);
+    const std::vector<std::string>& lines = NoticeOverlay::getShown()->getLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "/data/screenshot1.png"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "https://zantic.example/x"), lines.end());
+    EXPECT_EQ(_backend.getClipboardText(), "/data/screenshot1.png");
+
+    // A data folder given relative to where the game started still shows where the file is.
+    DeviceServices::showShareView("https://zantic.example/x", "data/../shots/screenshot1.png", 79);
+    const std::string absolute = (std::filesystem::current_path() / "shots/screenshot1.png").string();
+    EXPECT_EQ(NoticeOverlay::getShown()->getLines()[1], absolute);
+    EXPECT_EQ(_backend.getClipboardText(), absolute);
+
+    DeviceServices::showShareView("https://zantic.example/x", "", 78);
+    EXPECT_EQ(NoticeOverlay::getShown()->getLines().front(), "The screenshot could not be saved.");
+    EXPECT_EQ(_backend.getClipboardText(), absolute) << "no path, nothing copied";
+}
+
+TEST_F(DesktopHostTest, GrantsARewardedAdvertisementSixtyTicksLater) {
+    host(false);
+    HelloWorld* scene = sceneAtGameOver();
+    ASSERT_EQ(scene->getGameState(), GAME_CONTINUE);
+    scene->doEndGameItemClicked(nullptr, true);
+    ticks(59);
+    EXPECT_EQ(scene->getGameState(), GAME_CONTINUE);
+    ticks(1);
+    EXPECT_EQ(scene->getGameState(), GAME_READY);
+    EXPECT_TRUE(scene->getIsRetryUsed());
+    EXPECT_EQ(scene->getChildByTag(102), nullptr);
+}
+
+TEST_F(DesktopHostTest, ItsTimerOutlivesASceneReplacementAndAnswersTheCurrentScene) {
+    host(false);
+    HelloWorld* first = startGame();
+    DeviceServices::showRewardAd(0);
+    Director::getInstance().replaceScene(HelloWorld::createScene());
+    ASSERT_NE(currentScene, first);
+    ticks(60);
+    EXPECT_TRUE(logged("reward answer 0: no continue is open; ignored")) << "the new scene heard it";
+}
+
+TEST_F(DesktopHostTest, WithManualAnswersOnlyTheScriptAnswers) {
+    host(false, false);
+    HelloWorld* scene = sceneAtGameOver();
+    scene->doEndGameItemClicked(nullptr, true);
+    ticks(300);
+    EXPECT_EQ(scene->getGameState(), GAME_CONTINUE);
+    EXPECT_TRUE(logged("waiting for a script's reward line"));
+}
+
+}  // namespace
