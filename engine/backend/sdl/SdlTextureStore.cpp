@@ -9,12 +9,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "engine/backend/sdl/RegionScaler.h"
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 
@@ -38,18 +37,11 @@ std::unique_ptr<PixelImage> decode(const std::string& bytes) {
     return image;
 }
 
-bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }  // namespace
 
 std::unique_ptr<PixelImage> SdlTextureStore::decodeFile(const std::string& path) {
     std::string bytes;
-    return readFile(path, bytes) ? decode(bytes) : nullptr;
+    return FileUtils::getInstance().readFile(path, bytes) ? decode(bytes) : nullptr;
 }
 
 SdlTextureStore::~SdlTextureStore() {
@@ -66,7 +58,7 @@ TextureHandle SdlTextureStore::load(const std::string& path, int& pixelWidth, in
         return 0;
     }
     auto bytes = std::make_shared<std::string>();
-    if (!readFile(path, *bytes)) {
+    if (!FileUtils::getInstance().readFile(path, *bytes)) {
         logError("cannot load image %s: the file cannot be read", path.c_str());
         return 0;
     }

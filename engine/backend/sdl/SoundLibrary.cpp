@@ -4,21 +4,10 @@
 
 #include <mpg123.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
-
-namespace {
-bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-}  // namespace
 
 SoundLibrary::SoundLibrary() : _worker([this] { work(); }) {}
 
@@ -37,7 +26,7 @@ SoundLibrary::Sound* SoundLibrary::get(const std::string& path) {
     if (it != _sounds.end()) return it->second.get();
     std::string bytes;
     std::unique_ptr<Sound> sound;
-    if (readFile(path, bytes)) {
+    if (FileUtils::getInstance().readFile(path, bytes)) {
         sound = std::make_unique<Sound>();
         {
             std::lock_guard<std::mutex> lock(_mutex);
