@@ -172,6 +172,7 @@ int Runner::run() {
 
     if (StartupProfile::getInstance().isActive()) draw();  // a run of no ticks still reports
     if (_player) _player->runCommandsAtEnd();
+    StartupProfile::getInstance().finishRun();
     shutDown();
     if (_player && _player->getFailureCount() > 0) return 1;
     return 0;
