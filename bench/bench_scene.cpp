@@ -28,10 +28,10 @@ struct World {
     ~World() { Director::getInstance().shutdown(); }
 };
 
-void runOnDraw(benchmark::State& state, bool fullField) {
+// `plainWalk`: the collision pass walks the whole brick list instead of asking the brick lookup.
+void runOnDraw(benchmark::State& state, bool fullField, bool plainWalk = false) {
     World world;
-    // Second argument 1: the collision pass walks the whole brick list instead of asking the lookup.
-    HelloWorldTestAccess::setPlainBrickWalk(world.scene, state.range(1) != 0);
+    HelloWorldTestAccess::setPlainBrickWalk(world.scene, plainWalk);
     if (fullField) {
         bench::fillField(world.scene);
     } else {
@@ -52,12 +52,15 @@ void BM_OnDrawEmptyField(benchmark::State& state) {
 void BM_OnDrawFullField(benchmark::State& state) {
     runOnDraw(state, true);
 }
+void BM_OnDrawFullFieldPlainWalk(benchmark::State& state) {
+    runOnDraw(state, true, true);
+}
 
 // The collision pass alone, on a full field, with the balls standing in the open below the rows: each pass
 // is only the search for the bricks near every ball, as for most balls of a volley most of the time.
-void BM_BricksCollisionFullField(benchmark::State& state) {
+void runBricksCollision(benchmark::State& state, bool plainWalk) {
     World world;
-    HelloWorldTestAccess::setPlainBrickWalk(world.scene, state.range(1) != 0);
+    HelloWorldTestAccess::setPlainBrickWalk(world.scene, plainWalk);
     bench::fillField(world.scene);
     // The rows that reach down to the ground line leave: the balls stand below the other six.
     auto& bricks = world.scene->getBricks()->getBrickList();
@@ -76,15 +79,18 @@ void BM_BricksCollisionFullField(benchmark::State& state) {
     state.counters["bricks"] = static_cast<double>(bricks.size());
 }
 
+void BM_BricksCollisionFullField(benchmark::State& state) {
+    runBricksCollision(state, false);
+}
+void BM_BricksCollisionFullFieldPlainWalk(benchmark::State& state) {
+    runBricksCollision(state, true);
+}
+
 }  // namespace
 
-BENCHMARK(BM_BricksCollisionFullField)->Args({120, 0})->Args({120, 1})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OnDrawEmptyField)->Args({120, 0})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OnDrawFullField)
-    ->Args({120, 0})
-    ->Args({120, 1})
-    ->Args({500, 0})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OnDrawEmptyField)->Arg(120)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OnDrawFullField)->Arg(120)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OnDrawFullFieldPlainWalk)->Arg(120)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BricksCollisionFullField)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BricksCollisionFullFieldPlainWalk)->Arg(120)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -31,6 +31,7 @@
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
+#include "playfield/Monster.h"
 #include "scene/HelloWorld.h"
 
 using namespace engine;
@@ -71,6 +72,7 @@ struct Sample {
     std::uint64_t busyTicks = 0;  // those ticks
     int mostFlying = 0;
     long residentKb = 0, nodes = 0, liveObjects = 0;
+    long brickNodes = 0;  // the live bricks' own nodes, their burst effects included
     std::size_t bricks = 0;
     int totalBalls = 0;
     double nsPerBall() const { return ballTicks > 0 ? tickSeconds * 1e9 / ballTicks : 0; }
@@ -109,6 +111,9 @@ class SoakMeter {
         sample.nodes = countNodes(Director::getInstance().getRunningScene());
         sample.liveObjects = Ref::getLiveObjectCount();
         sample.bricks = currentScene->getBricks()->getBrickList().size();
+        for (Monster* brick : currentScene->getBricks()->getBrickList()) {
+            if (brick) sample.brickNodes += countNodes(brick) + countNodes(brick->getParticle());
+        }
         sample.totalBalls = currentScene->getTotalBallCount();
     }
 
@@ -118,7 +123,7 @@ class SoakMeter {
 };
 
 void figure(const char* name, double value) {
-    std::printf("figure %s %.6g\n", name, value);
+    std::printf("figure %s %.10g\n", name, value);
 }
 
 }  // namespace
@@ -194,10 +199,10 @@ int main(int argc, char** argv) {
     for (const Sample* s : {&first, &last}) {
         std::printf(
             "soak: turn %llu: %.1f ns per ball in flight over %llu ticks (at most %d in flight), "
-            "%ld KB resident, %ld nodes, %ld live objects, %zu bricks, %d balls\n",
+            "%ld KB resident, %ld nodes (%ld of them the bricks'), %ld live objects, %zu bricks, %d balls\n",
             static_cast<unsigned long long>(s->turn), s->nsPerBall(),
             static_cast<unsigned long long>(s->busyTicks), s->mostFlying, s->residentKb, s->nodes,
-            s->liveObjects, s->bricks, s->totalBalls);
+            s->brickNodes, s->liveObjects, s->bricks, s->totalBalls);
     }
     figure("soak_turns", static_cast<double>(turns));
     figure("soak_ticks", static_cast<double>(ticks));
@@ -211,6 +216,8 @@ int main(int argc, char** argv) {
     figure("soak_rss_ratio", static_cast<double>(last.residentKb) / static_cast<double>(first.residentKb));
     figure("soak_nodes_first", static_cast<double>(first.nodes));
     figure("soak_nodes_last", static_cast<double>(last.nodes));
+    figure("soak_brick_nodes_first", static_cast<double>(first.brickNodes));
+    figure("soak_brick_nodes_last", static_cast<double>(last.brickNodes));
     figure("soak_objects_first", static_cast<double>(first.liveObjects));
     figure("soak_objects_last", static_cast<double>(last.liveObjects));
     figure("soak_bricks_first", static_cast<double>(first.bricks));

@@ -21,7 +21,8 @@ bool isFinite(const Vec2& p) {
 }  // namespace
 
 int BrickLookup::cellOf(float value, float min, int count) const {
-    const float cell = std::floor((value - min) / _cellSize);
+    // Monotonic in `value`, which is all the buckets need; for what is not negative, truncation floors.
+    const float cell = (value - min) * _cellsPerUnit;
     if (!(cell >= 0.0f)) return -1;
     if (cell >= static_cast<float>(count)) return count;
     return static_cast<int>(cell);
@@ -50,7 +51,7 @@ void BrickLookup::rebuild(const RefList<Monster>& bricks) {
     _minX = minX;
     _minY = minY;
     const float extent = std::max(maxX - minX, maxY - minY);
-    _cellSize = std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerAxis - 1));
+    _cellsPerUnit = 1.0f / std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerAxis - 1));
     _columns = std::min(cellOf(maxX, minX, kMaxCellsPerAxis), kMaxCellsPerAxis - 1) + 1;
     _rows = std::min(cellOf(maxY, minY, kMaxCellsPerAxis), kMaxCellsPerAxis - 1) + 1;
 

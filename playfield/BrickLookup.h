@@ -56,7 +56,7 @@ class BrickLookup {
     std::vector<std::uint32_t> _cellFill;
     std::vector<std::uint32_t> _unplaced;  // bricks whose centre is not finite
     std::vector<std::uint8_t> _forgotten;
-    float _cellSize = kCellSize;
+    float _cellsPerUnit = 1.0f / kCellSize;
     float _minX = 0.0f, _minY = 0.0f;
     int _columns = 0, _rows = 0;
 };
