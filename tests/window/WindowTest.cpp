@@ -22,9 +22,7 @@ TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
     ASSERT_TRUE(display.start()) << "no X server could be started";
 
     scenario::ZanticProcess zantic;
-    scenario::ScenarioOptions options;
-    options.headless = false;
-    options.environment = window_test::windowEnvironment(display);
+    scenario::ScenarioOptions options = window_test::windowOptions(display);
     // Eight seconds of real time leave a slow machine room to show the window before the dump.
     ASSERT_TRUE(zantic.start({}, "@480 dump window.json\n@481 quit\n", options));
 
@@ -106,9 +104,7 @@ TEST(Window, TheHostsNoticesShowOverTheGameAndATapClosesThem) {
     VirtualDisplay display;
     ASSERT_TRUE(display.start()) << "no X server could be started";
 
-    scenario::ScenarioOptions options;
-    options.headless = false;
-    options.environment = window_test::windowEnvironment(display);
+    scenario::ScenarioOptions options = window_test::windowOptions(display);
     // The title menu's leaderboard button, a tap on the notice, then one on the menu's play button.
     const scenario::ScenarioRun run =
         scenario::runZantic({},
@@ -143,9 +139,7 @@ TEST(Window, AnUnusableDataFolderIsToldOnceInANoticeOverTheGame) {
     ASSERT_TRUE(display.start()) << "no X server could be started";
     scenario::TempFolder folder;
     std::ofstream(folder.path() / "plain-file") << "not a folder";
-    scenario::ScenarioOptions options;
-    options.headless = false;
-    options.environment = window_test::windowEnvironment(display);
+    scenario::ScenarioOptions options = window_test::windowOptions(display);
     options.dataDir = folder.path() / "plain-file" / "zantic";
     // A tap closes the notice; the title menu's play button then starts the game.
     const scenario::ScenarioRun run =

@@ -80,9 +80,12 @@ inline std::string runTool(const std::vector<std::string>& arguments, const std:
     return scenario::readFile(options.stdoutFile);
 }
 
-/** The environment of zantic in a window on `display`, with no sound card needed. */
-inline std::vector<std::string> windowEnvironment(const VirtualDisplay& display) {
-    return {"DISPLAY=" + display.getName(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
+/** The options of a zantic run in a window on `display`, with no sound card needed. */
+inline scenario::ScenarioOptions windowOptions(const VirtualDisplay& display) {
+    scenario::ScenarioOptions options;
+    options.headless = false;
+    options.environment = {"DISPLAY=" + display.getName(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
+    return options;
 }
 
 /** A point in design units. */
@@ -129,10 +132,8 @@ class WindowGame {
         // Ten minutes of states: far more than any journey takes.
         for (int tick = kDumpEveryTicks; tick <= 36000; tick += kDumpEveryTicks)
             script << "@" << tick << " dump state.json\n";
-        scenario::ScenarioOptions options;
-        options.headless = false;
+        scenario::ScenarioOptions options = windowOptions(display);
         options.dataDir = dataDir;
-        options.environment = windowEnvironment(display);
         if (!_zantic.start({}, script.str(), options)) return false;
         const std::string found = runTool(
             {"xdotool", "search", "--sync", "--onlyvisible", "--name", "Zantic"}, _display, kStepSeconds);
