@@ -1,9 +1,12 @@
 #include "app/GameApplication.h"
 
 #include "app/GameStateDump.h"
+#include "app/RequiredAssets.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/services/AudioEngine.h"
@@ -55,6 +58,12 @@ bool GameApplication::didFinishLaunching() {
     AudioEngine& audio = AudioEngine::getInstance();
     audio.preloadBackgroundMusic(kMusic);
     for (const char* effect : kEffects) audio.preloadEffect(effect);
+
+    std::string problem;
+    if (!RequiredAssets::check(problem)) {
+        logError("cannot start: %s is missing or broken", problem.c_str());
+        return false;
+    }
 
     registerGameDumpSections();
     director.runWithScene(HelloWorld::createScene());

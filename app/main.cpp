@@ -1,6 +1,7 @@
 // The zantic executable: parses the command line, sets up the engine on SDL and runs the game.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,13 +19,28 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Runner.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeptCopies.h"
 #include "engine/services/Language.h"
+#include "engine/services/SettingsStore.h"
+#include "persistence/SavedGame.h"
+#include "persistence/SavedGameJournal.h"
 #include "platform/DeviceServices.h"
 #include "platform/HostCallbacks.h"
 #include "platform/StoreLink.h"
 #include "platform/desktop/DesktopHost.h"
 
 namespace {
+
+// A write cut short (the process killed between creating its temporary file and the rename) leaves
+// "NAME.tmp-PID" behind; each start clears those of its own files.
+void removeStaleTemporaries() {
+    const std::string pending = std::filesystem::path(SavedGameJournal::getPendingFilePath()).filename();
+    for (const std::string& name :
+         {std::string(engine::SettingsStore::kFileName), std::string(SavedGame::kFileName), pending,
+          std::string(DesktopHost::kLeaderboardFile), std::string("screenshot1.png")}) {
+        engine::KeptCopies::removeStaleTemporaries(name);
+    }
+}
 
 std::uint32_t seedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -73,7 +89,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<engine::automation::ProfilingBackend> profiling;
-    if (profile.isEnabled()) profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
+    if (profile.isEnabled() && engine::automation::StartupProfile::isBreakdownRequested()) {
+        profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
+    }
     engine::Backend& backend = profiling ? static_cast<engine::Backend&>(*profiling) : *sdl;
 
     engine::Director& director = engine::Director::getInstance();
@@ -88,6 +106,7 @@ int main(int argc, char** argv) {
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
             files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
+    removeStaleTemporaries();
     engine::seedRandom(options.seed ? *options.seed : seedFromClock());
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);
@@ -114,5 +133,6 @@ int main(int argc, char** argv) {
     }
     engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);
+    sdl->prepareForExit();
     return status;
 }

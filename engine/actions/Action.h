@@ -130,7 +130,6 @@ class CallFunc : public ActionInterval {
 
   private:
     Function _function;
-    bool _called = false;
 };
 
 /** Runs actions one after another; instant actions that follow a finished one run in the same tick. */

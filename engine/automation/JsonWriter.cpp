@@ -19,6 +19,12 @@ void writeNumber(double value, std::string& out) {
     out.append(text, printed.ptr);
 }
 
+// A text that is not valid UTF-8 (a settings key, a folder name in the log) gets U+FFFD for each bad
+// byte: the dump must still be written, and nlohmann's default would throw.
+std::string dumpScalar(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // Scalars, and empty containers, which print as "[]" or "{}".
 bool isPlain(const Json& value) {
     return !value.is_structured() || value.empty();
@@ -37,7 +43,7 @@ void write(const Json& value, int depth, std::string& out) {
         if (value.is_number_float()) {
             writeNumber(value.get<double>(), out);
         } else {
-            out += value.dump();  // strings (escaped), integers, booleans, null, [] and {}
+            out += dumpScalar(value);  // strings (escaped), integers, booleans, null, [] and {}
         }
         return;
     }
@@ -51,7 +57,7 @@ void write(const Json& value, int depth, std::string& out) {
         if (!oneLine) out += "\n" + indent;
         first = false;
         if (isObject) {
-            out += Json(item.key()).dump();
+            out += dumpScalar(Json(item.key()));
             out += ": ";
         }
         write(item.value(), depth + 1, out);

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/services/FileUtils.h"
 
 namespace engine::automation {
 
@@ -146,14 +147,25 @@ bool Script::parse(const std::string& text, const std::string& fileName, Script&
 }
 
 bool Script::loadFile(const std::string& path, Script& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script";
+    std::string text;
+    const FileReadResult read = FileUtils::getInstance().readRegularFile(path, text, kMaxFileSize);
+    if (!read.isOk()) {
+        error = path + ": cannot read the script: " + read.describe(kMaxFileSize);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, out, error);
+    Script script;
+    if (!parse(text, path, script, error)) return false;
+    // Found now, before the first tick, rather than when the write would replace a device or a FIFO.
+    for (const ScriptCommand& command : script._commands) {
+        if ((command.kind == ScriptCommand::Kind::Dump || command.kind == ScriptCommand::Kind::Shot) &&
+            FileUtils::getInstance().isNonRegularTarget(command.path)) {
+            error = path + ":" + std::to_string(command.lineNumber) + ": " + command.path +
+                    " exists and is not a regular file";
+            return false;
+        }
+    }
+    out = std::move(script);
+    return true;
 }
 
 }  // namespace engine::automation

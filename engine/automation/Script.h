@@ -1,6 +1,7 @@
 // The input script: commands stamped with the tick before whose update they run, parsed from text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,12 @@ class Script {
     /** Parses script text; `fileName` only names the source in messages. On the first malformed line it
         returns false and sets `error` to "FILE:LINE: problem: the line". */
     static bool parse(const std::string& text, const std::string& fileName, Script& out, std::string& error);
-    /** Reads and parses a script file; a file that cannot be read is an error too. */
+    /** Most bytes a script file may have (64 MiB, some three million lines). */
+    static constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
+
+    /** Reads and parses a script file. A file that cannot be read (a folder, a FIFO, one larger than
+        kMaxFileSize) is an error, and so is a dump or shot target that exists and is not a regular
+        file ("FILE:LINE: TARGET exists and is not a regular file"). */
     static bool loadFile(const std::string& path, Script& out, std::string& error);
 
     /** Every command, sorted by tick; commands of one tick keep the order of the file. */

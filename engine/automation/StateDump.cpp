@@ -3,6 +3,8 @@
 #include "engine/automation/StateDump.h"
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/PlistValues.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine::automation {
@@ -69,15 +72,55 @@ Json dumpInput() {
     return input;
 }
 
+// Texts, numbers, booleans, arrays and dictionaries as themselves; data and dates as null.
+Json plistToJson(plist_t node) {
+    switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            std::uint8_t flag = 0;
+            plist_get_bool_val(node, &flag);
+            return flag != 0;
+        }
+        case PLIST_UINT:
+            return plistIntegerValue(node);
+        case PLIST_REAL: {
+            double value = 0.0;
+            plist_get_real_val(node, &value);
+            return value;
+        }
+        case PLIST_STRING:
+            return plistText(node);
+        case PLIST_ARRAY: {
+            Json items = Json::array();
+            for (std::uint32_t i = 0; i < plist_array_get_size(node); ++i)
+                items.push_back(plistToJson(plist_array_get_item(node, i)));
+            return items;
+        }
+        case PLIST_DICT: {
+            Json members = Json::object();
+            forEachDictEntry(node,
+                             [&](const char* key, plist_t value) { members[key] = plistToJson(value); });
+            return members;
+        }
+        default:
+            return nullptr;
+    }
+}
+
 Json dumpStore() {
-    Json store = Json::object();
-    for (const auto& [key, value] : SettingsStore::getInstance().getAll()) {
+    SettingsStore& settings = SettingsStore::getInstance();
+    // Sorted by key like the integers and booleans, the other types among them.
+    const Json others = plistToJson(settings.getOtherValues());
+    std::map<std::string, Json> sorted;
+    for (const auto& item : others.items()) sorted[item.key()] = item.value();
+    for (const auto& [key, value] : settings.getAll()) {
         if (const bool* flag = std::get_if<bool>(&value)) {
-            store[key] = *flag;
+            sorted[key] = *flag;
         } else {
-            store[key] = std::get<int>(value);
+            sorted[key] = std::get<int>(value);
         }
     }
+    Json store = Json::object();
+    for (auto& [key, value] : sorted) store[key] = std::move(value);
     return store;
 }
 

@@ -116,6 +116,10 @@ void EventDispatcher::record(const char* phase, const Vec2& location, int keyCod
     r.location = location;
     r.keyCode = keyCode;
     if (claimer) r.claimedBy = claimer->getClassName();
+    // Dropping the older half at once keeps the cost of a record constant on average.
+    if (_record.size() >= kInputRecordCapacity) {
+        _record.erase(_record.begin(), _record.begin() + kInputRecordCapacity / 2);
+    }
     _record.push_back(std::move(r));
 }
 

@@ -1,6 +1,7 @@
 // Delivers touches and key releases to listeners bound to nodes, topmost node first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -101,7 +102,10 @@ class EventDispatcher {
     /** The tree whose nodes can hear; the director sets it to the running scene. */
     void setRoot(Node* root) { _root = root; }
 
+    /** The inputs delivered, oldest first: the newest kInputRecordCapacity at most (a drag in a window
+        delivers a move per mouse event, so keeping all would grow without end). */
     const std::vector<InputRecord>& getInputRecord() const { return _record; }
+    static constexpr std::size_t kInputRecordCapacity = 4000;
     void setTickSource(std::function<std::uint64_t()> source) { _tickSource = std::move(source); }
     void reset();
 

@@ -165,6 +165,7 @@ int Runner::run() {
     }
 
     if (StartupProfile::getInstance().isActive()) draw();  // a run of no ticks still reports
+    StartupProfile::getInstance().finishRun();
     shutDown();
     if (_player && _player->getFailureCount() > 0) return 1;
     return 0;

@@ -3,8 +3,12 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -70,16 +74,17 @@ double numberOf(plist_t node) {
 }
 }  // namespace
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath, std::string* failedFile) {
     if (_loadedSheets.count(plistAssetPath)) return true;
     const std::string full = FileUtils::getInstance().fullPathForAsset(plistAssetPath);
+    if (failedFile) *failedFile = full;
     std::string bytes;
     if (!FileUtils::getInstance().readFile(full, bytes)) {
         logError("sprite sheet %s is missing or unreadable", full.c_str());
         return false;
     }
     plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    FileUtils::getInstance().parsePlist(bytes, full, &root);
     if (!root || plist_get_node_type(root) != PLIST_DICT) {
         logError("sprite sheet %s is not a property-list dictionary", full.c_str());
         if (root) plist_free(root);
@@ -103,9 +108,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
     const std::string dir = slash == std::string::npos ? "" : plistAssetPath.substr(0, slash + 1);
     Texture* texture = TextureCache::getInstance().addImage(dir + textureName);
     if (!texture) {
+        if (failedFile) *failedFile = FileUtils::getInstance().fullPathForAsset(dir + textureName);
         plist_free(root);
         return false;
     }
+    std::vector<Rect> regions;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(frames, &it);
     for (;;) {
@@ -119,12 +126,20 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
                       static_cast<float>(numberOf(plist_dict_get_item(value, "w"))),
                       static_cast<float>(numberOf(plist_dict_get_item(value, "h"))));
             addSpriteFrame(SpriteFrame::create(texture, rect, ppu), key);
+            regions.push_back(rect);
         }
         std::free(key);
     }
     std::free(it);
     plist_free(root);
     _loadedSheets[plistAssetPath] = true;
+    if (failedFile) failedFile->clear();
+    // The sheet's frames are scaled to the window's density while the rest of the start goes on.
+    const View* view = Director::getInstance().getView();
+    Backend* backend = Director::getInstance().getBackend();
+    if (view && backend && ppu > 0.0f) {
+        backend->prepareTextureRegions(texture->getHandle(), regions, ppu, view->getPixelDensity());
+    }
     return true;
 }
 

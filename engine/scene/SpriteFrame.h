@@ -34,10 +34,13 @@ class SpriteFrameCache {
   public:
     static SpriteFrameCache& getInstance();
     /** Loads a sheet: a property list with "texture" (file beside it), "pixelsPerUnit" and "frames"
-        (name → x, y, w, h in pixels). False, with an error naming it, when it cannot. */
-    bool addSpriteFramesWithFile(const std::string& plistAssetPath);
+        (name → x, y, w, h in pixels). False, with an error naming it, when it cannot; `failedFile`, when
+        given, then receives the full path of the file at fault (the sheet or its texture). */
+    bool addSpriteFramesWithFile(const std::string& plistAssetPath, std::string* failedFile = nullptr);
     /** The frame of that name, or null (with an error naming it). */
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /** Whether a loaded sheet has a frame of that name (nothing is logged). */
+    bool hasSpriteFrame(const std::string& name) const { return _frames.count(name) != 0; }
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     std::size_t getFrameCount() const { return _frames.size(); }
     void reset();

@@ -16,6 +16,8 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/services/BinaryPlistCheck.h"
+#include "engine/services/PlistValues.h"
 
 namespace engine {
 
@@ -66,38 +68,6 @@ std::string defaultAssetRoot() {
     return "assets";
 }
 
-enum class ReadStatus { Ok, Missing, Unreadable };
-
-struct ReadResult {
-    ReadStatus status = ReadStatus::Ok;
-    int error = 0;
-};
-
-ReadResult readWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        bool missing = error == ENOENT || error == ENOTDIR;
-        return {missing ? ReadStatus::Missing : ReadStatus::Unreadable, error};
-    }
-    char buffer[16384];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            out.clear();
-            return {ReadStatus::Unreadable, error};
-        }
-        out.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return {};
-}
-
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -109,23 +79,6 @@ bool writeAll(int fd, const std::string& bytes) {
         done += static_cast<std::size_t>(count);
     }
     return true;
-}
-
-// Makes the rename itself durable; a failure here does not undo a write that already happened.
-void syncParentFolder(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-std::string integerText(plist_t node) {
-    std::uint64_t raw = 0;
-    plist_get_uint_val(node, &raw);
-    // The library keeps negative integers in the same 64 bits.
-    return std::to_string(static_cast<std::int64_t>(raw));
 }
 
 std::string realText(plist_t node) {
@@ -181,14 +134,101 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 bool FileUtils::readFile(const std::string& path, std::string& out) const {
-    return readWholeFile(path, out).status == ReadStatus::Ok;
+    return readRegularFile(path, out).isOk();
+}
+
+FileReadResult FileUtils::readRegularFile(const std::string& path, std::string& out,
+                                          std::size_t limit) const {
+    out.clear();
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        return {missing ? FileReadStatus::Missing : FileReadStatus::Unreadable, error};
+    }
+    // Opening a FIFO waits for a writer and a device may never end: only regular files are opened.
+    if (!S_ISREG(info.st_mode)) return {FileReadStatus::NotRegular, 0};
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) return {FileReadStatus::TooLarge, 0};
+    // O_NONBLOCK: should a FIFO take the file's place between the two looks, opening it cannot block.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        return {error == ENOENT ? FileReadStatus::Missing : FileReadStatus::Unreadable, error};
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {FileReadStatus::NotRegular, 0};
+    }
+    out.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            out.clear();
+            return {FileReadStatus::Unreadable, error};
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (out.size() + static_cast<std::size_t>(count) > limit) {
+            ::close(fd);
+            out.clear();
+            return {FileReadStatus::TooLarge, 0};
+        }
+        out.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return {};
+}
+
+std::string FileReadResult::describe(std::size_t limit) const {
+    switch (status) {
+        case FileReadStatus::Ok:
+            return "read";
+        case FileReadStatus::Missing:
+            return "not found";
+        case FileReadStatus::NotRegular:
+            return "not a regular file";
+        case FileReadStatus::TooLarge:
+            return "larger than " + std::to_string(limit) + " bytes";
+        case FileReadStatus::Unreadable:
+            return std::strerror(error);
+    }
+    return "unreadable";
+}
+
+std::string FileUtils::getTemporaryPath(const std::string& path) {
+    return path + ".tmp-" + std::to_string(::getpid());
+}
+
+void FileUtils::syncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool FileUtils::isNonRegularTarget(const std::string& path) const {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
+    // The rename would put the file in place of a device node or a FIFO someone else uses.
+    if (isNonRegularTarget(path)) {
+        logError("cannot write %s: it exists and is not a regular file", path.c_str());
+        return false;
+    }
     // A writable folder known to be unusable was reported once already; its every write failing is no news.
     const bool reported = !_writablePathProblem.empty() && path.rfind(_writablePath, 0) == 0;
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string temp = getTemporaryPath(path);
+    // A leftover of an earlier process that had our number goes; anything else in the way stays.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         // Nothing was created, so there is nothing to clean up (the name may even be someone's folder).
         if (!reported) {
@@ -217,7 +257,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         if (!reported) logError("cannot write %s: %s failed: %s", path.c_str(), step, std::strerror(error));
         return false;
     }
-    syncParentFolder(path);
+    syncFolderOf(path);
     return true;
 }
 
@@ -226,7 +266,7 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
         logError("cannot move %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
         return false;
     }
-    syncParentFolder(to);
+    syncFolderOf(to);
     return true;
 }
 
@@ -241,26 +281,49 @@ bool FileUtils::removeFile(const std::string& path) const {
 bool FileUtils::readPlistFile(const std::string& path, plist_t* out) const {
     *out = nullptr;
     std::string bytes;
-    ReadResult read = readWholeFile(path, bytes);
-    if (read.status == ReadStatus::Missing) {
+    const FileReadResult read = readRegularFile(path, bytes);
+    if (read.status == FileReadStatus::Missing) {
         log("property list %s not found", path.c_str());
         return false;
     }
-    if (read.status == ReadStatus::Unreadable) {
-        logError("cannot read property list %s: %s", path.c_str(), std::strerror(read.error));
+    if (!read.isOk()) {
+        logError("cannot read property list %s: %s", path.c_str(), read.describe(kReadLimit).c_str());
         return false;
     }
+    return parsePlist(bytes, path, out);
+}
+
+bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, plist_t* out) const {
+    *out = nullptr;
     if (bytes.empty()) {
-        logError("property list %s is malformed: the file is empty", path.c_str());
+        logError("property list %s is malformed: the file is empty", name.c_str());
         return false;
     }
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-        logError("property list %s is malformed: too large", path.c_str());
+        logError("property list %s is malformed: too large", name.c_str());
+        return false;
+    }
+    // libplist 2.2 trusts too much of what it reads: it asserts on a NUL in a key and copies texts past
+    // their end, so what it would choke on is turned away first.
+    const bool binary = bytes.compare(0, 8, "bplist00") == 0;
+    std::string problem;
+    if (binary && !isSafeBinaryPlist(bytes, problem)) {
+        logError("property list %s is malformed: %s", name.c_str(), problem.c_str());
+        return false;
+    }
+    if (!binary && bytes.find('\0') != std::string::npos) {
+        logError("property list %s is malformed: it holds a NUL byte", name.c_str());
         return false;
     }
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), out);
     if (*out == nullptr) {
-        logError("property list %s is malformed", path.c_str());
+        logError("property list %s is malformed", name.c_str());
+        return false;
+    }
+    if (hasTextWithNul(*out)) {
+        logError("property list %s is malformed: a text holds a NUL byte", name.c_str());
+        plist_free(*out);
+        *out = nullptr;
         return false;
     }
     return true;
@@ -288,23 +351,13 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
         plist_free(root);
         return map;
     }
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(root, &iter);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(root, iter, &key, &value);
-        if (key == nullptr) break;
+    forEachDictEntry(root, [&](const char* key, plist_t value) {
         switch (plist_get_node_type(value)) {
-            case PLIST_STRING: {
-                char* text = nullptr;
-                plist_get_string_val(value, &text);
-                if (text != nullptr) map[key] = text;
-                std::free(text);
+            case PLIST_STRING:
+                map[key] = plistText(value);
                 break;
-            }
             case PLIST_UINT:
-                map[key] = integerText(value);
+                map[key] = plistIntegerText(value);
                 break;
             case PLIST_REAL:
                 map[key] = realText(value);
@@ -318,9 +371,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
             default:
                 break;
         }
-        std::free(key);
-    }
-    std::free(iter);
+    });
     plist_free(root);
     return map;
 }

@@ -1,6 +1,7 @@
 // Where files live (assets, the writable folder) and how they are read and written safely.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -10,6 +11,23 @@ namespace engine {
 
 /** A property-list dictionary flattened to strings. */
 using ValueMap = std::map<std::string, std::string>;
+
+/** How a whole-file read ended. */
+enum class FileReadStatus {
+    Ok,
+    Missing,     // nothing at the path (or a folder on the way is missing)
+    NotRegular,  // a folder, a FIFO, a device, a socket: never opened for reading
+    TooLarge,    // more bytes than the limit
+    Unreadable,  // the system refused (permissions, I/O error); `error` holds errno
+};
+
+struct FileReadResult {
+    FileReadStatus status = FileReadStatus::Ok;
+    int error = 0;
+    bool isOk() const { return status == FileReadStatus::Ok; }
+    /** A short English reason for a log line ("not a regular file", "larger than 16777216 bytes"). */
+    std::string describe(std::size_t limit) const;
+};
 
 class FileUtils {
   public:
@@ -35,13 +53,33 @@ class FileUtils {
     /** The asset root joined with an asset-relative path; an absolute path is returned unchanged. */
     std::string fullPathForAsset(const std::string& relative) const;
 
+    /** Most bytes a whole-file read takes by default (16 MiB): far more than any file the game writes. */
+    static constexpr std::size_t kReadLimit = std::size_t{16} << 20;
+
     /** Whether a regular file exists at `path`. */
     bool isFileExist(const std::string& path) const;
-    /** Reads the whole file into `out`; false when it is missing or unreadable (nothing is logged). */
+    /** Reads the whole file into `out`; false when it is missing, unreadable, not a regular file or
+        larger than kReadLimit (nothing is logged). */
     bool readFile(const std::string& path, std::string& out) const;
+    /** Reads a whole regular file of at most `limit` bytes into `out` (emptied on failure). Anything
+        else (a FIFO, a device, a folder) is refused without being opened for reading, so a read never
+        blocks or runs on without end. Nothing is logged. */
+    FileReadResult readRegularFile(const std::string& path, std::string& out,
+                                   std::size_t limit = kReadLimit) const;
     /** Replaces `path` with `bytes` through a synced temporary file and a rename, so the file is either
-        old or new, never torn. On failure the old file is untouched, the error logged, false returned. */
+        old or new, never torn. A target that exists and is not a regular file (a folder, a device, a
+        FIFO; a symbolic link counts as what it points to) is refused. On failure the old file is
+        untouched, the error logged, false returned. */
     bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+    /** Whether writeFileAtomically would refuse `path` because something other than a regular file
+        stands there. */
+    bool isNonRegularTarget(const std::string& path) const;
+
+    /** The temporary file writeFileAtomically writes before its rename: `path` + ".tmp-" + this process's
+        id. */
+    static std::string getTemporaryPath(const std::string& path);
+    /** Makes a rename or link in the folder of `path` durable (best effort: a failure is ignored). */
+    static void syncFolderOf(const std::string& path);
     /** Moves `from` to `to` (same folder), replacing `to` in one step, and makes the move durable; false,
         logged, when it cannot. */
     bool renameFile(const std::string& from, const std::string& to) const;
@@ -51,6 +89,8 @@ class FileUtils {
     /** Parses an XML or binary property list into `*out` (caller frees with plist_free). On failure
         `*out` is null and one line naming the file and the problem is logged. */
     bool readPlistFile(const std::string& path, plist_t* out) const;
+    /** Parses property-list bytes read from `name` (used in the log line) into `*out`, as readPlistFile. */
+    bool parsePlist(const std::string& bytes, const std::string& name, plist_t* out) const;
     /** Writes `root` as an XML property list, atomically. */
     bool writePlistFile(plist_t root, const std::string& path) const;
 

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include <plist/plist.h>
+
 namespace engine {
 
 /** A stored setting: an integer or a boolean. */
@@ -22,25 +24,38 @@ class SettingsStore {
   public:
     /** Name of the settings file inside the writable folder. */
     static constexpr const char* kFileName = "settings.plist";
-    /** Suffix of the copy an unreadable settings file is moved to. */
+    /** Suffix of the copy an unreadable settings file is moved to: "settings.plist.corrupt", then
+        "settings.plist.corrupt-2", "-3", ...; no copy ever replaces another. */
     static constexpr const char* kCorruptSuffix = ".corrupt";
+    /** Suffix of the copy of a readable file kept before a value of it was changed: a number clamped
+        to the 32-bit range at load, or a value of another type replaced by an integer or boolean read or
+        set under its key. Numbered like the corrupt copies. */
+    static constexpr const char* kKeptSuffix = ".kept";
 
     static SettingsStore& getInstance();
+    ~SettingsStore();
 
-    /** The integer under `key` (a boolean reads as 0 or 1), or `defaultValue` when absent. */
+    /** The integer under `key` (a boolean reads as 0 or 1), or `defaultValue` when absent. A value of
+        another type under the key is dropped for the default, its file kept aside first. */
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     /** Sets `key` in memory; flush() persists it. */
     void setIntegerForKey(const std::string& key, int value);
-    /** The boolean under `key` (an integer reads as true when not 0), or `defaultValue` when absent. */
+    /** The boolean under `key` (an integer reads as true when not 0), or `defaultValue` when absent; a
+        value of another type is handled as by getIntegerForKey. */
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     /** Sets `key` in memory; flush() persists it. */
     void setBoolForKey(const std::string& key, bool value);
+    /** Whether anything is stored under `key`, of any type. */
     bool hasKey(const std::string& key);
-    /** Every setting, ordered by key. */
+    /** Every integer and boolean setting, ordered by key. */
     const std::map<std::string, SettingsValue>& getAll();
+    /** The settings of other types (texts, reals, arrays, dictionaries, data, dates) as loaded: a
+        dictionary owned by the store, written back unchanged by every flush. */
+    plist_t getOtherValues();
 
-    /** Writes every setting to the file now, atomically; false (logged) when it cannot. An unreadable
-        file found at load time is moved aside first, and nothing is written while that fails. */
+    /** Writes every setting to the file now, atomically; false (logged) when it cannot. A file found
+        at load time that must be kept (unreadable, or about to lose a value) is kept aside first, and
+        nothing is written while that fails. */
     bool flush();
     /** Drops the settings in memory (unflushed changes too) and loads the file of the current
         writable folder. */
@@ -56,18 +71,27 @@ class SettingsStore {
     const std::string& getFilePath();
 
   private:
+    // What must happen to the loaded file before the next write may replace it.
+    enum class PendingCopy { None, MoveCorrupt, KeepLoaded };
+
     SettingsStore() = default;
     void ensureLoaded();
     void load();
+    void loadDictionary(plist_t root);
     void set(const std::string& key, SettingsValue value);
-    bool moveCorruptFileAside();
+    void dropOtherValue(const std::string& key, const char* wanted);
+    void requireCopy(PendingCopy copy);
+    bool makePendingCopy();
+    void clear();
 
     std::map<std::string, SettingsValue> _values;
+    plist_t _otherValues = nullptr;
     std::vector<SettingsWrite> _writeRecord;
     std::string _path;
+    // The file's bytes as loaded, for a kept copy.
+    std::string _loadedBytes;
     bool _isLoaded = false;
-    // Set while an unparsable file still sits at _path and must not be overwritten.
-    bool _isCorruptFilePending = false;
+    PendingCopy _pendingCopy = PendingCopy::None;
 };
 
 }  // namespace engine

@@ -342,8 +342,9 @@ class ZanticProcess {
         _run.stderrText = readFile(_stderrFile);
         for (const std::string& name : dumpFilesOf(_script)) {
             const fs::path path = _run.workDir / name;
-            if (_run.dumps.count(name) != 0 || !fs::exists(path))
-                continue;  // a file written again is read once
+            // Only what a dump can be: a FIFO or a device named by a script must not block the reader. A
+            // file written again is read once.
+            if (_run.dumps.count(name) != 0 || !fs::is_regular_file(path)) continue;
             _run.dumpTexts[name] = readFile(path);
             _run.dumps[name] = Json::parse(_run.dumpTexts[name], nullptr, false);
             EXPECT_FALSE(_run.dumps[name].is_discarded()) << name << " is not valid JSON";

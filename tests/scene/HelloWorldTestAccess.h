@@ -10,4 +10,5 @@ struct HelloWorldTestAccess {
     static void setVolleyBallCount(HelloWorld* s, int n) { s->_volleyBallCount = n; }
     static void setNoHitTickCount(HelloWorld* s, int n) { s->_noHitTickCount = n; }
     static void setUsedPullCount(HelloWorld* s, int n) { s->_usedPullCount = n; }
+    static void replaceWithNewScene(HelloWorld* s) { s->replaceWithNewScene(); }
 };

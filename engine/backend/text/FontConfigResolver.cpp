@@ -3,11 +3,18 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <mutex>
+
 #include "engine/base/Log.h"
 
 namespace engine {
 
 namespace {
+
+// fontconfig's configuration is process-wide: the last resolver to go releases it, or the blocks it
+// loaded from the system's configuration files are never freed.
+std::mutex resolverCountMutex;
+int resolverCount = 0;
 
 FcPattern* makePattern(const std::string& family, bool bold) {
     FcPattern* pattern = FcPatternCreate();
@@ -45,11 +52,18 @@ std::string FontConfigResolver::familyFromName(const std::string& familyOrFile) 
     return name;
 }
 
-FontConfigResolver::FontConfigResolver()
-    : _init(std::async(std::launch::async, [] { return FcInit() != 0; })) {}
+FontConfigResolver::FontConfigResolver() {
+    {
+        std::lock_guard<std::mutex> lock(resolverCountMutex);
+        ++resolverCount;
+    }
+    _init = std::async(std::launch::async, [] { return FcInit() != 0; });
+}
 
 FontConfigResolver::~FontConfigResolver() {
     if (_init.valid()) _init.wait();
+    std::lock_guard<std::mutex> lock(resolverCountMutex);
+    if (--resolverCount == 0) FcFini();
 }
 
 bool FontConfigResolver::ready() {

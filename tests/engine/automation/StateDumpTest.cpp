@@ -154,4 +154,25 @@ TEST_F(StateDumpTest, WritesTheDumpAsAFileAndFailsOnAnUnwritablePath) {
     EXPECT_FALSE(automation::writeStateDump(pathOf("missing/folder/state.json")));
 }
 
+TEST_F(StateDumpTest, BytesThatAreNoUtf8AreReplacedNotThrownOn) {
+    SettingsStore::getInstance().setIntegerForKey("key\xff", 1);
+    log("folder /tmp/d\xc3 is odd");
+    ASSERT_TRUE(automation::writeStateDump(pathOf("state.json")));
+    const Json dump = readJson("state.json");
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_EQ(dump["store"]["key\xEF\xBF\xBD"], 1);
+    EXPECT_EQ(dump["log"].back(), "folder /tmp/d\xEF\xBF\xBD is odd");
+    EXPECT_EQ(automation::writeJson(Json::array({"ok \xE2\x82\xAC", "cut \xE2\x82"})),
+              "[\"ok \xE2\x82\xAC\", \"cut \xEF\xBF\xBD\"]");
+}
+
+TEST_F(StateDumpTest, TheStoreListsValuesOfEveryTypeInKeyOrder) {
+    std::ofstream(pathOf("settings.plist"))
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>b</key><string>text</string>"
+           "<key>a</key><integer>2</integer><key>c</key><array><real>0.5</real><true/></array>"
+           "<key>d</key><dict><key>x</key><integer>-4</integer></dict></dict></plist>";
+    const Json store = buildStateDump()["store"];
+    EXPECT_EQ(store.dump(), R"({"a":2,"b":"text","c":[0.5,true],"d":{"x":-4}})");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Touch and key delivery: who hears first, claiming and swallowing, disabled input, the input record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,24 @@ TEST_F(EventDispatcherTest, InputRecordNamesPhaseLocationAndClaimer) {
         EXPECT_EQ(record[i].location, expected[i].location) << i;
         EXPECT_EQ(record[i].claimedBy, expected[i].claimedBy) << i;
     }
+}
+
+TEST_F(EventDispatcherTest, InputRecordKeepsOnlyTheNewestInputsOfALongDrag) {
+    listen(pad("a", _scene), true);
+    touch(TouchPhase::Began, 0, 0);
+    constexpr int kMoves = 100000;
+    std::size_t largest = 0;
+    for (int i = 1; i <= kMoves; ++i) {
+        touch(TouchPhase::Moved, static_cast<float>(i), 0);
+        largest = std::max(largest, EventDispatcher::getInstance().getInputRecord().size());
+    }
+    EXPECT_LE(largest, EventDispatcher::kInputRecordCapacity);
+    const auto& record = EventDispatcher::getInstance().getInputRecord();
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(record.back().location.x, static_cast<float>(kMoves));
+    // Oldest first, with nothing missing between the first kept and the last.
+    for (std::size_t i = 1; i < record.size(); ++i)
+        EXPECT_EQ(record[i].location.x, record[i - 1].location.x + 1);
 }
 
 TEST_F(EventDispatcherTest, ClaimerMayRemoveItsNodeWhenTheTouchEnds) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 
@@ -235,6 +236,14 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
          },
          true},
         {"bad binary", [](const std::string& path) { writeText(path, "bplist00\x01\x02\x03"); }, true},
+        // libplist would assert on the text, or copy past its end.
+        {"NUL in an XML text",
+         [](const std::string& path) {
+             writeText(path, std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>"
+                                         "<string>b\0c</string></dict></plist>",
+                                         95));
+         },
+         true},
         {"array root",
          [](const std::string& path) {
              writeText(path,
@@ -243,6 +252,16 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
          },
          true},
         {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, true},
+        // Neither may block or be read without end.
+        {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, true},
+        {"link to an endless device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, true},
+        {"too large",
+         [](const std::string& path) {
+             writeText(path, "");
+             std::filesystem::resize_file(path, FileUtils::kReadLimit + 1);
+         },
+         true},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.name);
@@ -257,6 +276,43 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
         EXPECT_NE(lines[0].find(path), std::string::npos);
         EXPECT_EQ(lines[0].rfind("error: ", 0) == 0, bad.isError) << lines[0];
     }
+}
+
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadOrReplaced) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string fifo = pathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = pathOf("device");
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string folder = pathOf("folder");
+    std::filesystem::create_directory(folder);
+    const std::string regular = pathOf("regular");
+    std::filesystem::create_symlink(pathOf("target"), regular);
+    writeText(pathOf("target"), "old");
+
+    std::string bytes;
+    for (const std::string& path : {fifo, device, folder}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(files.readRegularFile(path, bytes).status, FileReadStatus::NotRegular);
+        clearLog();
+        EXPECT_FALSE(files.writeFileAtomically(path, "new"));
+        ASSERT_EQ(getLogLines().size(), 1u);
+        EXPECT_NE(getLogLines()[0].find(path), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
+
+    // A link to a regular file reads through and is replaced by the new file, the old one untouched.
+    EXPECT_TRUE(files.readRegularFile(regular, bytes).isOk());
+    EXPECT_EQ(bytes, "old");
+    EXPECT_TRUE(files.writeFileAtomically(regular, "new"));
+    EXPECT_EQ(readText(regular), "new");
+    EXPECT_EQ(readText(pathOf("target")), "old");
+
+    writeText(pathOf("big"), std::string(100, 'x'));
+    EXPECT_EQ(files.readRegularFile(pathOf("big"), bytes, 99).status, FileReadStatus::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(files.readRegularFile(pathOf("big"), bytes, 100).isOk());
 }
 
 TEST_F(FileUtilsTest, ReadPlistFileHandsBackAnyRootAndNullOnFailure) {
