@@ -249,6 +249,8 @@ class WindowGame {
         return state;
     }
 
+    /** Inputs so far; new ones are told by their place, which holds while a journey stays within the
+        dump's record of the newest 4000. */
     std::size_t inputCount() const { return _last.is_null() ? 0 : _last["input"].size(); }
 
     /** Waits for the phases, in order, among the inputs after the first `before`, the last at `pixel`. */
