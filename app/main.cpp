@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
-    if (!files.setWritablePath(options.dataDir)) {
+    const bool isDataFolderUsable = files.setWritablePath(options.dataDir);
+    if (!isDataFolderUsable) {
         engine::logError(
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
             files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
@@ -120,6 +121,12 @@ int main(int argc, char** argv) {
     DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
                       files.getWritablePath(), options.autoplay});
     DeviceServices::setNativeCalls(&host);
+    if (!isDataFolderUsable) {
+        host.showNoticeAtStart(
+            "Nothing will be saved",
+            {"The data folder", files.getWritablePath(), files.getWritablePathProblem() + ".", "",
+             "Start zantic with --data-dir FOLDER", "to keep scores and saved games."});
+    }
     engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 
     engine::automation::ScriptPlayer player(std::move(script));

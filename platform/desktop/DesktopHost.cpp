@@ -143,6 +143,14 @@ void DesktopHost::showRewardAd(int kind) {
                                               "DesktopHost.reward." + std::to_string(_nextReward++));
 }
 
+void DesktopHost::showNoticeAtStart(const std::string& title, const std::vector<std::string>& lines) {
+    if (!_options.showsNotices) return;
+    // The first scene runs from the first tick on; the notice goes over it then.
+    engine::Scheduler::getInstance().schedule(
+        [title, lines](float) { engine::NoticeOverlay::show(title, lines); }, nullptr, 0.0f, 0, 0.0f,
+        "DesktopHost.startNotice");
+}
+
 void DesktopHost::tell(const std::string& title, const std::vector<std::string>& lines) {
     engine::log("%s: %s", title.c_str(), joined(lines).c_str());
     if (_options.showsNotices) engine::NoticeOverlay::show(title, lines);

@@ -36,6 +36,10 @@ class DesktopHost : public NativeCallInterface {
     void callStaticVoidMethod(const std::string& className, const std::string& name,
                               const std::string& signature, const std::vector<NativeArgument>& args) override;
 
+    /** In a window, shows a notice over the first scene once its first tick has run; headless, nothing
+        (what it says is for the caller to log). */
+    void showNoticeAtStart(const std::string& title, const std::vector<std::string>& lines);
+
     LocalLeaderboard& getLeaderboard() { return _leaderboard; }
 
   private:

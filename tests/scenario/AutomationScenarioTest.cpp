@@ -131,6 +131,8 @@ TEST(AutomationScenario, AnUnusableDataFolderIsReportedOnceAndTheGamePlaysOn) {
                   log.begin(), log.end(),
                   [&](const auto& line) { return line.template get<std::string>().rfind(report, 0) == 0; }),
               1);
+    // Headless it is only logged: no notice over the title menu takes the first tap.
+    EXPECT_EQ(run.dump("turn.json")["input"][0]["claimedBy"], "UIMenu");
 }
 
 TEST(AutomationScenario, AMalformedScriptLineStopsTheRunBeforeItStarts) {
