@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    char folder[] = "/tmp/zantic-soak-XXXXXX";
-    if (!::mkdtemp(folder)) return 1;
+    std::string folder = (std::filesystem::temp_directory_path() / "zantic-soak-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return 1;
     setLogEcho(false);
     FileUtils::getInstance().setWritablePath(folder);
     SettingsStore::getInstance().setKeepsChangesInMemory(true);

@@ -119,14 +119,21 @@ inline Point bottomBarButton(const Json& state, int tag) {
     write the state to one file every few ticks; the test waits on those states, never on the clock. */
 class WindowGame {
   public:
+    /** A window pixel, as xdotool takes it, and the design point it stands for. */
+    struct Pixel {
+        std::string x, y;
+        float designX = 0, designY = 0;
+    };
+
     /** Ticks between two states written. */
     static constexpr int kDumpEveryTicks = 6;
     /** How long a step may take on a slow, busy machine before the test gives up on it. */
     static constexpr double kStepSeconds = 90.0;
 
-    /** Starts zantic (seed 1, the default frame) on `display` with `dataDir`, and waits for its window and
-       its first state. False, with a test failure, when either never comes. */
-    bool start(const VirtualDisplay& display, const fs::path& dataDir) {
+    /** Starts zantic (seed 1, the default frame, then `arguments`) on `display` with `dataDir`, and waits
+        for its window and its first state. False, with a test failure, when either never comes. */
+    bool start(const VirtualDisplay& display, const fs::path& dataDir,
+               const std::vector<std::string>& arguments = {}) {
         _display = display.getName();
         std::ostringstream script;
         // Ten minutes of states: far more than any journey takes.
@@ -134,7 +141,7 @@ class WindowGame {
             script << "@" << tick << " dump state.json\n";
         scenario::ScenarioOptions options = windowOptions(display);
         options.dataDir = dataDir;
-        if (!_zantic.start({}, script.str(), options)) return false;
+        if (!_zantic.start(arguments, script.str(), options)) return false;
         const std::string found = runTool(
             {"xdotool", "search", "--sync", "--onlyvisible", "--name", "Zantic"}, _display, kStepSeconds);
         _window = found.substr(0, found.find('\n'));
@@ -189,11 +196,15 @@ class WindowGame {
     /** Clicks at a design point and waits until the game has had the touch's beginning and end there. */
     bool tap(const Point& point) {
         const std::size_t before = inputCount();
+        return awaitInput("a tap at " + describe(point), before, {"began", "ended"}, click(point));
+    }
+    /** Clicks at a design point, without waiting for the game to have the click; the pixel clicked. */
+    Pixel click(const Point& point) {
         const Pixel pixel = toPixel(point);
         // The server takes the move before the press, so the press needs no wait for the move (and --sync
         // would wait for ever on a move to where the pointer already is).
         runTool({"xdotool", "mousemove", "--window", _window, pixel.x, pixel.y, "click", "1"}, _display, 10);
-        return awaitInput("a tap at " + describe(point), before, {"began", "ended"}, pixel);
+        return pixel;
     }
 
     /** Presses at `from`, drags to `to` and lets go there, as a player aims. */
@@ -210,8 +221,7 @@ class WindowGame {
     /** Presses and releases a key (an X key name such as "Escape") and waits until the game has had it. */
     bool pressKey(const std::string& key) {
         const std::size_t before = inputCount();
-        // Sent through the server, to the window that has the keyboard: the one under the pointer.
-        runTool({"xdotool", "key", key}, _display, 10);
+        sendKey(key);
         return awaitState("the key " + key,
                           [&](const Json& state) {
                               const Json& input = state["input"];
@@ -223,15 +233,16 @@ class WindowGame {
             .has_value();
     }
 
+    /** Presses and releases a key without waiting for the game to have it. */
+    void sendKey(const std::string& key) {
+        // Sent through the server, to the window that has the keyboard: the one under the pointer.
+        runTool({"xdotool", "key", key}, _display, 10);
+    }
+
     /** Waits for zantic to end by itself and reads what the run left. */
     scenario::ScenarioRun finish() { return _zantic.finish(); }
 
   private:
-    struct Pixel {
-        std::string x, y;
-        float designX = 0, designY = 0;
-    };
-
     std::optional<Json> readNewState() {
         // Each state replaces the file with a new one: a file already read is not parsed again.
         const fs::path path = _zantic.workDir() / "state.json";
