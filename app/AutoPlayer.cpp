@@ -18,12 +18,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kMenuTag = 100;
-constexpr int kPauseTag = 101;
-constexpr int kEndGameTag = 102;
-constexpr int kResultTag = 103;
-constexpr int kDestroyQuestionTag = 1;
-constexpr int kDestroyButtonTag = 3;
 // The firing range of the slingshot: [m, π − m].
 constexpr double kFiringMargin = 0.2617994;
 constexpr double kPi = 3.141592653589793;
@@ -73,7 +67,7 @@ void AutoPlayer::decide(HelloWorld* scene, std::uint64_t tick) {
         if (auto* question = dynamic_cast<UIPopUp*>(*it)) {
             if (question == _answered.get()) return;
             const int button =
-                question->getTag() == kDestroyQuestionTag ? UIPopUp::kYesButtonTag : UIPopUp::kNoButtonTag;
+                question->getTag() == QUESTION_DESTROY ? UIPopUp::kYesButtonTag : UIPopUp::kNoButtonTag;
             answer(question, question->getPanel(), question->getPanel()->getChildByTag(button), tick);
             return;
         }
@@ -81,19 +75,19 @@ void AutoPlayer::decide(HelloWorld* scene, std::uint64_t tick) {
     Node* overlay = nullptr;
     const Node* panel = nullptr;
     int button = 0;
-    if (auto* result = dynamic_cast<UIResult*>(scene->getChildByTag(kResultTag))) {
+    if (auto* result = dynamic_cast<UIResult*>(scene->getChildByTag(SCENE_TAG_RESULT_SCREEN))) {
         overlay = result;
         panel = result->getButtonPanel();
         button = UIResult::kRetryButtonTag;
-    } else if (auto* endGame = dynamic_cast<UIEndGame*>(scene->getChildByTag(kEndGameTag))) {
+    } else if (auto* endGame = dynamic_cast<UIEndGame*>(scene->getChildByTag(SCENE_TAG_CONTINUE_DIALOG))) {
         overlay = endGame;
         panel = endGame->getPanel();
         button = UIEndGame::kContinueButtonTag;
-    } else if (auto* menu = dynamic_cast<UIMenu*>(scene->getChildByTag(kMenuTag))) {
+    } else if (auto* menu = dynamic_cast<UIMenu*>(scene->getChildByTag(SCENE_TAG_TITLE_MENU))) {
         overlay = menu;
         panel = menu->getButtonPanel();
         button = UIMenu::kStartButtonTag;
-    } else if (scene->getChildByTag(kPauseTag)) {
+    } else if (scene->getChildByTag(SCENE_TAG_PAUSE_OVERLAY)) {
         return;  // never opened by this player; whoever opened it closes it
     }
     if (overlay) {
@@ -115,7 +109,7 @@ void AutoPlayer::decide(HelloWorld* scene, std::uint64_t tick) {
                 _allOutSince = tick;
             } else if (tick - _allOutSince >= kDestroyAfterTicks) {
                 _allOutSince = 0;
-                tap(centreOf(scene->getButtonMenu()->getChildByTag(kDestroyButtonTag)), tick);
+                tap(centreOf(scene->getButtonMenu()->getChildByTag(SCENE_TAG_DESTROY_BUTTON)), tick);
             }
         }
     }

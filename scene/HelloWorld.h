@@ -36,6 +36,22 @@ enum Game_State {
     GAME_TURN_END = 5,
 };
 
+/** Tags of the bottom-bar buttons and of the overlays on the scene (found with the child-by-tag search). */
+enum Scene_Tag : int {
+    SCENE_TAG_MENU_BUTTON = 0,
+    SCENE_TAG_SAVE_BUTTON = 1,
+    SCENE_TAG_RESUME_BUTTON = 2,
+    SCENE_TAG_DESTROY_BUTTON = 3,
+    SCENE_TAG_SKIP_BUTTON = 4,
+    SCENE_TAG_TITLE_MENU = 100,
+    SCENE_TAG_PAUSE_OVERLAY = 101,
+    SCENE_TAG_CONTINUE_DIALOG = 102,
+    SCENE_TAG_RESULT_SCREEN = 103,
+};
+
+/** Tags of the yes/no questions the scene asks. */
+enum Question_Tag : int { QUESTION_RESUME = 0, QUESTION_DESTROY = 1, QUESTION_QUIT = 2, QUESTION_SAVE = 3 };
+
 class HelloWorld : public engine::Layer,
                    public UIBtnDelegate,
                    public UIMenuDelegate,
