@@ -57,7 +57,8 @@ std::string CommandLine::getDefaultDataDir() {
 std::string CommandLine::getHelpText() {
     return "Usage: zantic [options]\n"
            "Plays Zantic in a window; the options below drive it for tests and scripts.\n"
-           "In the window: drag to aim, release to fire; Escape or Backspace goes back; F11 is full screen.\n"
+           "In the window: drag to aim, release to fire, or tap to fire at a point; Escape or Backspace\n"
+           "goes back; F11 is full screen.\n"
            "\n"
            "  --headless              no window on screen and no audio device; ticks run back to back\n"
            "  --seed N                seeds the random generator (default: from the clock)\n"
