@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/services/FileUtils.h"
 #include "platform/StoreLink.h"
 
 namespace {
@@ -47,11 +48,7 @@ std::string withSlash(std::string path) {
 }  // namespace
 
 std::string CommandLine::getDefaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return withSlash(xdg) + "zantic/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return withSlash(home) + ".local/share/zantic/";
-    return "zantic/";
+    return engine::FileUtils::getDefaultWritablePath();
 }
 
 std::string CommandLine::getHelpText() {

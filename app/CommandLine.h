@@ -36,7 +36,6 @@ class CommandLine {
     static bool parse(const std::vector<std::string>& arguments, CommandLineOptions& out, std::string& error);
     /** The --help text: every option with its meaning and default. */
     static std::string getHelpText();
-    /** $XDG_DATA_HOME/zantic/, else $HOME/.local/share/zantic/ (relative to the current folder when
-        neither is set). */
+    /** The default data folder: the engine's default writable folder. */
     static std::string getDefaultDataDir();
 };
