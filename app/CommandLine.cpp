@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/services/FileUtils.h"
 #include "platform/StoreLink.h"
 
 namespace {
@@ -47,17 +48,14 @@ std::string withSlash(std::string path) {
 }  // namespace
 
 std::string CommandLine::getDefaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return withSlash(xdg) + "zantic/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return withSlash(home) + ".local/share/zantic/";
-    return "zantic/";
+    return engine::FileUtils::getDefaultWritablePath();
 }
 
 std::string CommandLine::getHelpText() {
     return "Usage: zantic [options]\n"
            "Plays Zantic in a window; the options below drive it for tests and scripts.\n"
-           "In the window: drag to aim, release to fire; Escape or Backspace goes back; F11 is full screen.\n"
+           "In the window: drag to aim, release to fire, or tap to fire at a point; Escape or Backspace\n"
+           "goes back; F11 is full screen.\n"
            "\n"
            "  --headless              no window on screen and no audio device; ticks run back to back\n"
            "  --seed N                seeds the random generator (default: from the clock)\n"
@@ -74,6 +72,13 @@ std::string CommandLine::getHelpText() {
            "  --store-link URL        the store link that shares carry (default: " +
            std::string(StoreLink::getDefault()) +
            ")\n"
+           "  --autoplay              the game plays itself (a demo in the window: the mouse is ignored,\n"
+           "                          Escape or Backspace ends it); its choices follow --seed, and the\n"
+           "                          best score, saved game, tutorial hints and leaderboard stay as they "
+           "were\n"
+           "  --turns N               ends the run after N turns, whoever plays them\n"
+           "  --endless-continue      test tool for soak runs: every game over offers the continue, so one\n"
+           "                          game goes on for as many turns as it is played\n"
            "  --help                  shows this help and exits\n"
            "  --version               shows the version and exits\n";
 }
@@ -92,8 +97,9 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
         }
         const bool takesValue = option == "--seed" || option == "--data-dir" || option == "--lang" ||
                                 option == "--frame-size" || option == "--script" || option == "--max-ticks" ||
-                                option == "--reward-ads" || option == "--store-link";
-        const bool isFlag = option == "--headless" || option == "--help" || option == "--version";
+                                option == "--reward-ads" || option == "--store-link" || option == "--turns";
+        const bool isFlag = option == "--headless" || option == "--help" || option == "--version" ||
+                            option == "--autoplay" || option == "--endless-continue";
         if (!takesValue && !isFlag) {
             error = "unknown option \"" + arguments[i] + "\" (see --help)";
             return false;
@@ -106,6 +112,8 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
             if (option == "--headless") options.headless = true;
             if (option == "--help") options.help = true;
             if (option == "--version") options.version = true;
+            if (option == "--autoplay") options.autoplay = true;
+            if (option == "--endless-continue") options.endlessContinue = true;
             continue;
         }
         std::string value;
@@ -150,6 +158,10 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
             std::uint64_t ticks = 0;
             if (!parseUnsigned(value, ticks)) return bad("a whole number of ticks");
             options.maxTicks = ticks;
+        } else if (option == "--turns") {
+            std::uint64_t turns = 0;
+            if (!parseUnsigned(value, turns)) return bad("a whole number of turns");
+            options.turns = turns;
         } else if (option == "--reward-ads") {
             if (value == "auto")
                 options.rewardAds = engine::automation::RewardAdsMode::Auto;

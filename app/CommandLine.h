@@ -19,6 +19,9 @@ struct CommandLineOptions {
     std::optional<std::uint64_t> maxTicks;
     engine::automation::RewardAdsMode rewardAds = engine::automation::RewardAdsMode::Auto;
     std::string storeLink;  // empty: the build's default
+    bool autoplay = false;
+    std::optional<std::uint64_t> turns;  // none: no limit
+    bool endlessContinue = false;        // a test tool for soak runs
     bool help = false;
     bool version = false;
 };
@@ -33,7 +36,6 @@ class CommandLine {
     static bool parse(const std::vector<std::string>& arguments, CommandLineOptions& out, std::string& error);
     /** The --help text: every option with its meaning and default. */
     static std::string getHelpText();
-    /** $XDG_DATA_HOME/zantic/, else $HOME/.local/share/zantic/ (relative to the current folder when
-        neither is set). */
+    /** The default data folder: the engine's default writable folder. */
     static std::string getDefaultDataDir();
 };

@@ -10,6 +10,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/services/AudioEngine.h"
+#include "persistence/PlayerStatus.h"
 #include "scene/HelloWorld.h"
 
 using namespace engine;
@@ -66,6 +67,8 @@ bool GameApplication::didFinishLaunching() {
     }
 
     registerGameDumpSections();
+    // Once the view is set: the player record takes its first launch point from it.
+    if (_endlessContinue) PlayerStatus::sharedInstance()->setIsEndlessContinue(true);
     director.runWithScene(HelloWorld::createScene());
     return true;
 }

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
 #include "engine/automation/RewardAds.h"
 #include "engine/automation/Script.h"
@@ -89,7 +92,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<engine::automation::ProfilingBackend> profiling;
-    if (profile.isEnabled()) profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
+    if (profile.isEnabled() && engine::automation::StartupProfile::isBreakdownRequested()) {
+        profiling = std::make_unique<engine::automation::ProfilingBackend>(*sdl);
+    }
     engine::Backend& backend = profiling ? static_cast<engine::Backend&>(*profiling) : *sdl;
 
     engine::Director& director = engine::Director::getInstance();
@@ -98,31 +103,64 @@ int main(int argc, char** argv) {
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
-    if (!files.setWritablePath(options.dataDir)) {
+    const bool isDataFolderUsable = files.setWritablePath(options.dataDir);
+    if (!isDataFolderUsable) {
         engine::logError(
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
             files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
     removeStaleTemporaries();
-    engine::seedRandom(options.seed ? *options.seed : seedFromClock());
+    const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
+    engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
     engine::automation::setRewardAdsMode(options.rewardAds);
     StoreLink::set(options.storeLink);
+    // The game playing itself reads the player's records but writes none of them back: its best scores,
+    // hint counters and ranks live in memory and end with the run.
+    engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
     DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
-                      files.getWritablePath()});
+                      files.getWritablePath(), options.autoplay});
     DeviceServices::setNativeCalls(&host);
+    if (!isDataFolderUsable) {
+        host.showNoticeAtStart(
+            "Nothing will be saved",
+            {"The data folder", files.getWritablePath(), files.getWritablePathProblem() + ".", "",
+             "Start zantic with --data-dir FOLDER", "to keep scores and saved games."});
+    }
     engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 
     engine::automation::ScriptPlayer player(std::move(script));
+    TurnCounter turns;
+    std::optional<AutoPlayer> autoPlayer;
+    if (options.autoplay) autoPlayer.emplace(seed);
     int status = 0;
     {
         GameApplication application;
+        application.setEndlessContinue(options.endlessContinue);
         engine::Runner runner(backend, application);
         runner.setScriptPlayer(&player);
         runner.setMaxTicks(options.maxTicks);
+        runner.setTickHook([&](std::uint64_t tick) {
+            turns.observe();
+            if (options.turns && turns.getCount() >= *options.turns) {
+                director.end();
+                return;
+            }
+            if (autoPlayer) autoPlayer->beforeTick(tick);
+        });
+        if (options.autoplay) {
+            // The demo plays alone: a player's touch would fight its own, and the back key leaves it.
+            runner.setInputFilter([&director](const engine::InputEvent& event) {
+                if (event.type == engine::InputEvent::Type::KeyReleased &&
+                    event.keyCode == engine::kKeyCodeBack)
+                    director.end();
+                return false;
+            });
+        }
         status = runner.run();
     }
     engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);
+    sdl->prepareForExit();
     return status;
 }

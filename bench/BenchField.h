@@ -1,8 +1,10 @@
-// Field set-ups shared by the scene benchmarks: a full field that never breaks, balls that never land.
+// Field set-ups shared by the scene benchmarks: a full field (every row in view) of bricks that never break
+// or that break and are put back, and balls that never land.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/backend/Backend.h"
 #include "engine/base/Color.h"
@@ -47,19 +49,50 @@ inline void clearBricks(HelloWorld* scene) {
     }
 }
 
-/** Ten rows of six bricks (squares and circles) with hit points no volley can take. */
-inline void fillField(HelloWorld* scene) {
+/** The centres of every cell of the playfield: six columns, and rows from the one a new row enters at
+    down to the last one above the ground line, so that every row is in view. */
+inline std::vector<engine::Vec2> fieldCells(HelloWorld* scene) {
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance().getVisibleOrigin();
+    const float ground = scene->getGroundY();
+    std::vector<engine::Vec2> cells;
+    for (float bottom = origin.y + visible.height - 2.0f * 48.0f; bottom >= ground; bottom -= 52.0f) {
+        for (int col = 0; col < 6; ++col) cells.emplace_back(origin.x + 4 + 52 * col + 24, bottom + 24);
+    }
+    return cells;
+}
+
+inline void addBrick(HelloWorld* scene, const engine::Vec2& centre, int hp, int index) {
+    Monster* brick =
+        Monster::create(centre, engine::Size(48, 48), 2.0f, hp, hp, engine::Color3B(255, 0, 0), 100,
+                        index % 3 == 1 ? BRICK_TYPE_CIRCLE : BRICK_TYPE_SQUARE, 0.0f, scene);
+    scene->getBricks()->getBrickList().pushBack(brick);
+    scene->getBricks()->addChild(brick);
+}
+
+/** A brick in every cell (squares and circles) with `hp` hit points. */
+inline void fillField(HelloWorld* scene, int hp = 1000000000) {
     clearBricks(scene);
-    for (int row = 0; row < 10; ++row) {
-        for (int col = 0; col < 6; ++col) {
-            const engine::Vec2 centre(4 + 52 * col + 24, 480 - 3 * 48 - 4 - 52 * row + 24);
-            Monster* brick = Monster::create(
-                centre, engine::Size(48, 48), 2.0f, 1000000000, 1000000000, engine::Color3B(255, 0, 0), 100,
-                col % 3 == 1 ? BRICK_TYPE_CIRCLE : BRICK_TYPE_SQUARE, 0.0f, scene);
-            scene->getBricks()->getBrickList().pushBack(brick);
-            scene->getBricks()->addChild(brick);
+    const std::vector<engine::Vec2> cells = fieldCells(scene);
+    for (std::size_t i = 0; i < cells.size(); ++i) addBrick(scene, cells[i], hp, static_cast<int>(i));
+}
+
+/** Puts a new brick of `hp` hit points in every cell whose brick broke, so the field stays full; returns
+    how many it put. */
+inline int refillField(HelloWorld* scene, int hp) {
+    const std::vector<engine::Vec2> cells = fieldCells(scene);
+    int added = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        bool taken = false;
+        for (Monster* brick : scene->getBricks()->getBrickList()) {
+            taken = taken || brick->getSprite()->getPosition().distance(cells[i]) < 1.0f;
+        }
+        if (!taken) {
+            addBrick(scene, cells[i], hp, static_cast<int>(i));
+            ++added;
         }
     }
+    return added;
 }
 
 /** `count` balls flying flat between the walls at spread heights, so the volley never ends. */

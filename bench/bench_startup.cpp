@@ -1,6 +1,8 @@
-// Start-up time of `zantic --headless --max-ticks 1` against the bare SDL floor: from the moment the
-// process is spawned to the end of its first presented frame, and where zantic's time goes.
-// Usage: bench_startup [RUNS]   (default 10 runs of each)
+// Start-up time of the normal `zantic --max-ticks 1` against the bare SDL floor with the same renderer: from
+// the moment the process is spawned to the end of its first presented frame; the time from the end of
+// its run to the process's exit; and, from further runs that time the backend's calls, where zantic's
+// time goes. Headless by default; --window opens real windows (a display is needed).
+// Usage: bench_startup [--window] [RUNS]   (default 10 runs of each)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +29,7 @@ struct Sample {
     double fromSpawnMs = 0;  // spawn to the end of the first frame
     double fromMainMs = 0;   // main() to the end of the first frame
     double wallMs = 0;       // spawn to exit
+    double quitMs = -1;      // the end of the run to exit (zantic only)
     std::map<std::string, double> parts;
 };
 
@@ -50,6 +53,10 @@ bool parseReport(const std::string& text, long long spawnedNs, Sample& sample) {
             sample.fromSpawnMs = static_cast<double>(frameNs - spawnedNs) / 1e6;
             found = true;
         }
+        long long endNs = 0;
+        if (std::sscanf(line.c_str(), "startup: run ended (monotonic %lld ns)", &endNs) == 1) {
+            sample.quitMs = static_cast<double>(endNs);  // made relative once the exit is known
+        }
         const std::string prefix = "startup: breakdown ";
         if (line.rfind(prefix, 0) == 0) {
             std::istringstream parts(line.substr(prefix.size()));
@@ -64,10 +71,11 @@ bool parseReport(const std::string& text, long long spawnedNs, Sample& sample) {
     return found;
 }
 
-bool runOnce(const std::vector<std::string>& arguments, const fs::path& errorFile, Sample& sample) {
+bool runOnce(const std::vector<std::string>& arguments, const fs::path& errorFile, Sample& sample,
+             const char* report = "1") {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-    environment.emplace_back("ZANTIC_PRINT_STARTUP=1");
+    environment.emplace_back(std::string("ZANTIC_PRINT_STARTUP=") + report);
     std::vector<char*> argv, envp;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -86,7 +94,8 @@ bool runOnce(const std::vector<std::string>& arguments, const fs::path& errorFil
     if (error != 0) return false;
     int status = 0;
     waitpid(pid, &status, 0);
-    sample.wallMs = static_cast<double>(monotonicNs() - spawned) / 1e6;
+    const long long exited = monotonicNs();
+    sample.wallMs = static_cast<double>(exited - spawned) / 1e6;
     std::ifstream in(errorFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -94,6 +103,7 @@ bool runOnce(const std::vector<std::string>& arguments, const fs::path& errorFil
         std::fprintf(stderr, "bench_startup: %s failed:\n%s\n", arguments[0].c_str(), text.str().c_str());
         return false;
     }
+    if (sample.quitMs >= 0) sample.quitMs = (static_cast<double>(exited) - sample.quitMs) / 1e6;
     return true;
 }
 
@@ -104,63 +114,82 @@ double median(std::vector<double> values) {
 }
 
 struct Summary {
-    double fromSpawn, fromMain, wall, best;
+    double fromSpawn, fromMain, wall, best, quit, ratio;
 };
 
 Summary summarise(const std::vector<Sample>& samples) {
-    std::vector<double> spawn, main, wall;
+    std::vector<double> spawn, main, wall, quit;
     for (const Sample& s : samples) {
         spawn.push_back(s.fromSpawnMs);
         main.push_back(s.fromMainMs);
         wall.push_back(s.wallMs);
+        quit.push_back(s.quitMs);
     }
-    return {median(spawn), median(main), median(wall), *std::min_element(spawn.begin(), spawn.end())};
+    return {median(spawn), median(main), median(wall), *std::min_element(spawn.begin(), spawn.end()),
+            median(quit),  0.0};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    int first = 1;
+    const bool window = argc > 1 && std::string(argv[1]) == "--window";
+    if (window) ++first;
+    const int runs = argc > first ? std::max(1, std::atoi(argv[first])) : 10;
     const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
     const fs::path floorProgram = here / "startup_floor";
     const fs::path folder = fs::temp_directory_path() / ("zantic-bench-startup-" + std::to_string(getpid()));
     fs::create_directories(folder / "data");
 
-    const std::vector<std::string> zantic = {
-        ZANTIC_BINARY, "--headless", "--max-ticks", "1",
-        "--seed",      "1",          "--data-dir",  (folder / "data").string()};
-    const std::vector<std::string> floor = {floorProgram.string()};
-    std::vector<Sample> zanticSamples, floorSamples;
-    // One untimed run of each first, so both start with warm file caches.
+    std::vector<std::string> zantic = {
+        ZANTIC_BINARY, "--max-ticks", "1", "--seed", "1", "--data-dir", (folder / "data").string()};
+    std::vector<std::string> floor = {floorProgram.string()};
+    if (window) {
+        floor.push_back("--window");
+    } else {
+        zantic.insert(zantic.begin() + 1, "--headless");
+    }
+    const char* mode = window ? "window" : "headless";
+    std::vector<Sample> zanticSamples, floorSamples, breakdownSamples;
+    // One untimed run of each first, so both start with warm file caches; then pairs, run one after the
+    // other so both see the same moment of a noisy machine.
     Sample warm;
     if (!runOnce(zantic, folder / "err.txt", warm) || !runOnce(floor, folder / "err.txt", warm)) return 1;
+    std::vector<double> ratios;
     for (int i = 0; i < runs; ++i) {
-        Sample s;
-        if (!runOnce(zantic, folder / "err.txt", s)) return 1;
-        zanticSamples.push_back(s);
-        if (!runOnce(floor, folder / "err.txt", s)) return 1;
-        floorSamples.push_back(s);
+        Sample z, f;
+        if (!runOnce(zantic, folder / "err.txt", z) || !runOnce(floor, folder / "err.txt", f)) return 1;
+        zanticSamples.push_back(z);
+        floorSamples.push_back(f);
+        ratios.push_back(z.fromSpawnMs / f.fromSpawnMs);
+        Sample b;
+        if (!runOnce(zantic, folder / "err.txt", b, "2")) return 1;
+        breakdownSamples.push_back(b);
     }
     fs::remove_all(folder);
 
     const Summary z = summarise(zanticSamples), f = summarise(floorSamples);
-    std::printf("start-up to the first presented frame, median of %d runs (best in brackets):\n", runs);
-    std::printf(
-        "  zantic --headless --max-ticks 1  %8.2f ms (%.2f)   from main %8.2f ms   to exit %8.2f ms\n",
-        z.fromSpawn, z.best, z.fromMain, z.wall);
-    std::printf(
-        "  SDL floor                        %8.2f ms (%.2f)   from main %8.2f ms   to exit %8.2f ms\n",
-        f.fromSpawn, f.best, f.fromMain, f.wall);
-    std::printf("  ratio zantic / floor             %8.2f\n", z.fromSpawn / f.fromSpawn);
+    const double ratio = median(ratios);
+    std::printf("start-up to the first presented frame (%s), median of %d runs (best in brackets):\n", mode,
+                runs);
+    std::printf("  zantic --max-ticks 1  %8.2f ms (%.2f)   from main %8.2f ms   to exit %8.2f ms\n",
+                z.fromSpawn, z.best, z.fromMain, z.wall);
+    std::printf("  SDL floor             %8.2f ms (%.2f)   from main %8.2f ms   to exit %8.2f ms\n",
+                f.fromSpawn, f.best, f.fromMain, f.wall);
+    std::printf("  ratio zantic / floor  %8.2f (median of the paired runs)\n", ratio);
+    std::printf("  end of the run to process exit %6.2f ms\n", z.quit);
 
     std::map<std::string, std::vector<double>> parts;
-    for (const Sample& s : zanticSamples) {
+    for (const Sample& s : breakdownSamples) {
         for (const auto& [name, ms] : s.parts) parts[name].push_back(ms);
     }
     std::vector<std::pair<double, std::string>> ranked;
     for (const auto& [name, values] : parts) ranked.emplace_back(median(values), name);
     std::sort(ranked.rbegin(), ranked.rend());
-    std::printf("where zantic's time from main goes (median ms):\n");
+    std::printf("where zantic's time from main goes (median ms, runs that time the backend's calls):\n");
     for (const auto& [ms, name] : ranked) std::printf("  %-9s %8.2f\n", name.c_str(), ms);
+    std::printf("figure startup_%s_ms %.3f\nfigure floor_%s_ms %.3f\nfigure startup_%s_ratio %.3f\n", mode,
+                z.fromSpawn, mode, f.fromSpawn, mode, ratio);
+    std::printf("figure quit_%s_ms %.3f\n", mode, z.quit);
     return 0;
 }

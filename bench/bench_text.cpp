@@ -1,64 +1,60 @@
-// A hit-point label changing its two digits: laid out from cached glyphs versus rasterising the string.
+// A hit-point label changing its two digits: the engine's label from cached glyphs versus rasterising the
+// whole string anew.
 #include <SDL2/SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
+#include "engine/backend/null/NullBackend.h"
 #include "engine/backend/text/TtfFontProvider.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderList.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
+#include "engine/scene/Label.h"
 #include "engine/services/FileUtils.h"
 
 namespace {
 
 using namespace engine;
 
-class NoUpload : public AtlasUploader {
-  public:
-    TextureHandle createTexture(int, int) override { return ++_next; }
-    void updateTexture(TextureHandle, const std::uint8_t*, int, int, int, int, int) override {}
+const std::string kFont = "fonts/Marker Felt.ttf";
+constexpr float kFontSize = 19.2f;  // a brick's hit-point label, in design units
+constexpr int kPixelSize = 29;      // the same at the 480 × 720 frame's 1.5 pixels per unit
 
-  private:
-    TextureHandle _next = 0;
-};
-
-struct Quad {
-    TextureHandle texture;
-    float x0, y0, x1, y1, u0, v0, u1, v1;
-};
-
-const std::string kFont = "fonts/arial.ttf";
-constexpr int kPixelSize = 36;
-
+// The engine's own label, as a brick's hit points change on a hit: new text, laid out again, and the
+// glyph quads built as the next frame draws it.
 void LabelTextChange_GlyphCache(benchmark::State& state) {
-    NoUpload uploader;
-    TtfFontProvider fonts(uploader);
-    FontFace* face = fonts.getTtfFace(kFont, kPixelSize, true);
-    if (!face) {
-        state.SkipWithError("font missing");
-        return;
-    }
-    Glyph g;
-    for (char32_t c = U'0'; c <= U'9'; ++c) face->getGlyph(c, g);
-    std::vector<Quad> quads;
-    int value = 10;
-    for (auto _ : state) {
-        const std::string text = std::to_string(value);
-        value = value == 99 ? 10 : value + 1;
-        quads.clear();
-        float pen = 0.0f;
-        for (char c : text) {
-            face->getGlyph(static_cast<char32_t>(c), g);
-            const float x0 = pen + g.left, y1 = g.top;
-            quads.push_back({g.texture, x0, y1 - g.height, x0 + g.width, y1, g.u0, g.v0, g.u1, g.v1});
-            pen += g.advance;
+    setLogEcho(false);
+    FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
+    NullBackend backend;
+    Director& director = Director::getInstance();
+    director.setBackend(&backend);
+    View* view = View::createWithFrameSize("Zantic", Size(480, 720));
+    view->setDesignResolutionSize(320, 480, ResolutionPolicy::NoBorder);
+    director.setView(view);
+    {
+        RefPtr<Label> label = Label::createWithTTF("10", kFont, kFontSize);
+        label->enableBold();
+        RenderList list;
+        int value = 10;
+        for (auto _ : state) {
+            label->setString(std::to_string(value));
+            value = value == 99 ? 10 : value + 1;
+            list.clear();
+            label->draw(list, AffineTransform());
+            benchmark::DoNotOptimize(list.getVertices().data());
         }
-        benchmark::DoNotOptimize(quads.data());
+        state.counters["rasterised"] = static_cast<double>(backend.getTtfFonts().getRasterisedGlyphCount());
     }
-    state.counters["rasterised"] = static_cast<double>(fonts.getRasterisedGlyphCount());
+    AutoreleasePool::getInstance().drain();
+    director.setView(nullptr);
+    director.setBackend(nullptr);
 }
 
 void LabelTextChange_RasteriseString(benchmark::State& state) {
     TTF_Init();
+    FileUtils::getInstance().setAssetRoot(std::string(ZANTIC_SOURCE_DIR) + "/assets");
     TTF_Font* font = TTF_OpenFont(FileUtils::getInstance().fullPathForAsset(kFont).c_str(), kPixelSize);
     if (!font) {
         state.SkipWithError("font missing");

@@ -1,5 +1,6 @@
-// Frame time in a real window on the software renderer: a full field of bricks and 120 balls in flight.
-// Run under a display (for example Xvfb); prints the mean and the slowest update-plus-draw times.
+// Frame time in a real window on the software renderer: a full field of bricks, every row in view, that
+// break under 120 balls in flight and are put back. Run under a display (for example Xvfb); prints the
+// median and the slowest update-plus-draw-plus-present times, and "figure" lines for the table.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,8 +32,11 @@ int main(int argc, char** argv) {
     HelloWorld* scene = bench::startScene(backend, "zantic-bench-window");
     scene->getChildByTag(100)->removeFromParent();
 
-    bench::fillField(scene);
+    // Hit points of a late game: with 120 balls, several bricks break every second, with their effects.
+    const int kHitPoints = argc > 3 ? std::atoi(argv[3]) : 300;
+    bench::fillField(scene, kHitPoints);
     bench::addFlatBalls(scene, ballCount);
+    int putBack = 0;
 
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(frames));
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
         buildMs += ms(ticked, built);
         // drawFrame builds the list again; count that build once.
         times.push_back(ms(start, ticked) + ms(built, end));
+        putBack += bench::refillField(scene, kHitPoints);
     }
     std::printf(
         "per frame: update %.3f ms, building the triangle list %.3f ms (%zu triangles, %zu batches)\n",
@@ -61,12 +66,15 @@ int main(int argc, char** argv) {
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
-    std::printf("window 480x720, software renderer, %d bricks, %zu balls, %d frames\n",
-                static_cast<int>(scene->getBricks()->getBrickList().size()),
-                scene->getBalls()->getBallList().size(), frames);
+    std::printf(
+        "window 480x720, software renderer, %d bricks (%d broke and were put back), %zu balls, %d frames\n",
+        static_cast<int>(scene->getBricks()->getBrickList().size()), putBack,
+        scene->getBalls()->getBallList().size(), frames);
     std::printf(
         "update+draw per frame: mean %.2f ms, median %.2f ms, p99 %.2f ms, max %.2f ms (budget 16.7 ms)\n",
         mean, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+    std::printf("figure frame_median_ms %.3f\nfigure frame_p99_ms %.3f\nfigure bricks_broken %d\n",
+                sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], putBack);
     director.shutdown();
     return 0;
 }

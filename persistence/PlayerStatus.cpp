@@ -67,6 +67,7 @@ void PlayerStatus::playerStateSetUp() {
     _indexCount = 1;
     _isResumeStart = false;
     _isRetryUsed = false;
+    _isEndlessContinue = false;
     const engine::Director& director = engine::Director::getInstance();
     _firePosX = director.getVisibleSize().width / 2.0f + director.getVisibleOrigin().x;
 }

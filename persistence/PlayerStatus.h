@@ -61,6 +61,10 @@ class PlayerStatus {
     void setGameState(int state) { _gameState = state; }
     int getUsedPullCount() const { return _usedPullCount; }
     void setUsedPullCount(int count) { _usedPullCount = count; }
+    /** A test tool for soak runs: every game over offers the continue, not only the first of a game, so
+        one game scene can live for thousands of turns. Off in a fresh record. */
+    bool getIsEndlessContinue() const { return _isEndlessContinue; }
+    void setIsEndlessContinue(bool endless) { _isEndlessContinue = endless; }
 
     /** Bricks kept at game over for a continue, and where each is put back. */
     engine::RefList<Monster> retryBricks;
@@ -84,4 +88,5 @@ class PlayerStatus {
     bool _isUsedTutorial = false;
     int _gameState = 0;
     int _usedPullCount = 0;
+    bool _isEndlessContinue = false;
 };

@@ -46,58 +46,14 @@ void HelloWorld::bricksCollision() {
     bool hit = false;
     RefList<BallUnit>& balls = _balls->getBallList();
     RefList<Monster>& bricks = _bricks->getBrickList();
+    if (!_isPlainBrickWalk) _brickLookup.rebuild(bricks);
     for (std::size_t b = 0; b < balls.size(); ++b) {
         BallUnit* ball = balls[b];
         if (!ball || ball->getBallState() != BALL_STATE_MOVE) continue;
-        Sprite* ballSprite = ball->getSprite();
-        const float bw = ballSprite->getBoundingBox().size.width;
-        int hitIndex = 0;
-        for (std::size_t k = 0; k < bricks.size() && ball->getBallState() == BALL_STATE_MOVE;) {
-            Monster* brick = bricks[k];
-            if (!brick) {
-                ++k;
-                continue;
-            }
-            Sprite* brickSprite = brick->getSprite();
-            const Vec2 P = ballSprite->getPosition();
-            const Vec2 B = brickSprite->getPosition();
-            if (std::fabs(P.y - B.y) > 2.0f * bw || std::fabs(P.x - B.x) > 2.0f * bw) {
-                ++k;
-                continue;
-            }
-            // Keep the brick alive through its own removal from the list.
-            RefPtr<Monster> guard(brick);
-            bool stop = false;
-            const int type = brick->getBrickType();
-            if (type == BRICK_TYPE_CIRCLE || type == BRICK_TYPE_BONUS_BALL) {
-                if (intersectCircle(ballSprite, brickSprite, ball)) {
-                    hit = true;
-                    if (type == BRICK_TYPE_CIRCLE) {
-                        playEffect("sounds/tick2.mp3");
-                        collisionCalculation(ball, brick, hitIndex, false);
-                        ++hitIndex;
-                        stop =
-                            balls.size() > static_cast<std::size_t>(_maxCollisionBallCount) || hitIndex > 2;
-                    } else {
-                        playEffect("sounds/tick3.mp3");
-                        _totalBallCount = addSaturated(_totalBallCount, 1);
-                        ball->setAngleMakeBall(ball->getAnglePoint1(B, P));
-                        ball->setPointMakeBall(B);
-                        _ballsToMake.pushBack(ball);
-                        collisionCalculation(ball, brick, hitIndex, true);
-                        stop = true;
-                    }
-                }
-            } else if (intersectsRect(ballSprite, brickSprite, ball)) {
-                hit = true;
-                playEffect("sounds/tick2.mp3");
-                collisionCalculation(ball, brick, hitIndex, false);
-                ++hitIndex;
-                stop = balls.size() > static_cast<std::size_t>(_maxCollisionBallCount) || hitIndex > 2;
-            }
-            // A broken brick has left the list: the walk goes on with the one that followed it.
-            if (k < bricks.size() && bricks[k] == brick) ++k;
-            if (stop) break;
+        if (_isPlainBrickWalk) {
+            collideWithEveryBrick(ball, hit);
+        } else {
+            collideWithNearBricks(ball, hit);
         }
     }
 
@@ -112,6 +68,95 @@ void HelloWorld::bricksCollision() {
             _noHitTickCount = 0;
         }
     }
+}
+
+void HelloWorld::collideWithEveryBrick(BallUnit* ball, bool& hit) {
+    RefList<Monster>& bricks = _bricks->getBrickList();
+    const float bw = ball->getSprite()->getBoundingBox().size.width;
+    int hitIndex = 0;
+    for (std::size_t k = 0; k < bricks.size() && ball->getBallState() == BALL_STATE_MOVE;) {
+        Monster* brick = bricks[k];
+        if (!brick || !isNearBall(ball, brick, bw)) {
+            ++k;
+            continue;
+        }
+        // Keep the brick alive through its own removal from the list.
+        RefPtr<Monster> guard(brick);
+        const bool stop = collideWithBrick(ball, brick, hitIndex, hit);
+        // A broken brick has left the list: the walk goes on with the one that followed it.
+        if (k < bricks.size() && bricks[k] == brick) ++k;
+        if (stop) break;
+    }
+}
+
+void HelloWorld::collideWithNearBricks(BallUnit* ball, bool& hit) {
+    RefList<Monster>& bricks = _bricks->getBrickList();
+    Sprite* ballSprite = ball->getSprite();
+    const float bw = ballSprite->getBoundingBox().size.width;
+    int hitIndex = 0;
+    // The bricks in list order, as the plain walk takes them, but only those that can be near: asked
+    // again when a contact has moved the ball into other buckets.
+    BrickLookup::Area area = _brickLookup.areaNear(ballSprite->getPosition(), 2.0f * bw);
+    _brickLookup.collect(area, _nearBricks);
+    std::uint32_t next = 0;
+    for (std::size_t n = 0; n < _nearBricks.size() && ball->getBallState() == BALL_STATE_MOVE;) {
+        const std::uint32_t index = _nearBricks[n++];
+        if (index < next || _brickLookup.isForgotten(index)) continue;
+        next = index + 1;
+        Monster* brick = _brickLookup.brickAt(index);
+        if (!isNearBall(ball, brick, bw)) continue;
+        RefPtr<Monster> guard(brick);
+        const std::size_t listed = bricks.size();
+        const bool stop = collideWithBrick(ball, brick, hitIndex, hit);
+        // Broken: it has left the list, and no later ball of this pass meets it.
+        if (bricks.size() < listed) _brickLookup.forget(index);
+        if (stop) break;
+        const BrickLookup::Area now = _brickLookup.areaNear(ballSprite->getPosition(), 2.0f * bw);
+        if (!(now == area)) {
+            area = now;
+            _brickLookup.collect(area, _nearBricks);
+            n = 0;
+        }
+    }
+}
+
+bool HelloWorld::isNearBall(BallUnit* ball, Monster* brick, float bw) {
+    const Vec2 P = ball->getSprite()->getPosition();
+    const Vec2 B = brick->getSprite()->getPosition();
+    return !(std::fabs(P.y - B.y) > 2.0f * bw || std::fabs(P.x - B.x) > 2.0f * bw);
+}
+
+bool HelloWorld::collideWithBrick(BallUnit* ball, Monster* brick, int& hitIndex, bool& hit) {
+    RefList<BallUnit>& balls = _balls->getBallList();
+    Sprite* ballSprite = ball->getSprite();
+    Sprite* brickSprite = brick->getSprite();
+    const Vec2 P = ballSprite->getPosition();
+    const Vec2 B = brickSprite->getPosition();
+    const auto tooManyBalls = [&] { return balls.size() > static_cast<std::size_t>(_maxCollisionBallCount); };
+    const int type = brick->getBrickType();
+    if (type == BRICK_TYPE_CIRCLE || type == BRICK_TYPE_BONUS_BALL) {
+        if (!intersectCircle(ballSprite, brickSprite, ball)) return false;
+        hit = true;
+        if (type == BRICK_TYPE_CIRCLE) {
+            playEffect("sounds/tick2.mp3");
+            collisionCalculation(ball, brick, hitIndex, false);
+            ++hitIndex;
+            return tooManyBalls() || hitIndex > 2;
+        }
+        playEffect("sounds/tick3.mp3");
+        _totalBallCount = addSaturated(_totalBallCount, 1);
+        ball->setAngleMakeBall(ball->getAnglePoint1(B, P));
+        ball->setPointMakeBall(B);
+        _ballsToMake.pushBack(ball);
+        collisionCalculation(ball, brick, hitIndex, true);
+        return true;
+    }
+    if (!intersectsRect(ballSprite, brickSprite, ball)) return false;
+    hit = true;
+    playEffect("sounds/tick2.mp3");
+    collisionCalculation(ball, brick, hitIndex, false);
+    ++hitIndex;
+    return tooManyBalls() || hitIndex > 2;
 }
 
 bool HelloWorld::intersectsRect(Sprite* ballSprite, Sprite* brickSprite, BallUnit* ball) {

@@ -22,11 +22,6 @@ using namespace engine;
 
 HelloWorld* currentScene = nullptr;
 
-namespace {
-constexpr int kTitleMenuTag = 100;
-constexpr int kSkipTag = 4;
-}  // namespace
-
 Scene* HelloWorld::createScene() {
     Scene* scene = Scene::create();
     HelloWorld* layer = HelloWorld::create();
@@ -130,7 +125,7 @@ bool HelloWorld::init() {
     UIMenu* menu = UIMenu::create();
     menu->setPosition(W / 2.0f + ox, H / 2.0f + oy);
     menu->setDelegate(this);
-    addChild(menu, 1, kTitleMenuTag);
+    addChild(menu, 1, SCENE_TAG_TITLE_MENU);
 
     _touchListener = EventListenerTouchOneByOne::create();
     _touchListener->setSwallowTouches(true);
@@ -177,7 +172,7 @@ void HelloWorld::buildBottomBar() {
     MenuItemSprite* destroyItem = makeItem("destroy.png", 3);
     MenuItemSprite* saveItem = makeItem("save.png", 1);
     MenuItemSprite* retryItem = makeItem("retry.png", 2);
-    _skipItem = makeItem("skip.png", kSkipTag);
+    _skipItem = makeItem("skip.png", SCENE_TAG_SKIP_BUTTON);
 
     const float wm = menuItem->getContentSize().width;
     const float wd = destroyItem->getContentSize().width;

@@ -15,6 +15,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "playfield/BrickLookup.h"
 #include "screens/UIBtnDelegate.h"
 #include "screens/UIMenuDelegate.h"
 #include "screens/UIResultDelegate.h"
@@ -34,6 +35,22 @@ enum Game_State {
     GAME_PAUSE = 4,
     GAME_TURN_END = 5,
 };
+
+/** Tags of the bottom-bar buttons and of the overlays on the scene (found with the child-by-tag search). */
+enum Scene_Tag : int {
+    SCENE_TAG_MENU_BUTTON = 0,
+    SCENE_TAG_SAVE_BUTTON = 1,
+    SCENE_TAG_RESUME_BUTTON = 2,
+    SCENE_TAG_DESTROY_BUTTON = 3,
+    SCENE_TAG_SKIP_BUTTON = 4,
+    SCENE_TAG_TITLE_MENU = 100,
+    SCENE_TAG_PAUSE_OVERLAY = 101,
+    SCENE_TAG_CONTINUE_DIALOG = 102,
+    SCENE_TAG_RESULT_SCREEN = 103,
+};
+
+/** Tags of the yes/no questions the scene asks. */
+enum Question_Tag : int { QUESTION_RESUME = 0, QUESTION_DESTROY = 1, QUESTION_QUIT = 2, QUESTION_SAVE = 3 };
 
 class HelloWorld : public engine::Layer,
                    public UIBtnDelegate,
@@ -170,6 +187,15 @@ class HelloWorld : public engine::Layer,
     void drawGuide(float angle, float length, const engine::Vec2& origin);
     /** The short upright guide above the resting ball. */
     void drawRestingGuide();
+    /** The collision pass for one flying ball: every brick of the list in order (the plain walk), or only
+        those the brick lookup finds near it, in the same order, with the same outcome. */
+    void collideWithEveryBrick(BallUnit* ball, bool& hit);
+    void collideWithNearBricks(BallUnit* ball, bool& hit);
+    /** The pass's near test: the brick's centre within twice the ball's width `bw` on both axes. */
+    static bool isNearBall(BallUnit* ball, Monster* brick, float bw);
+    /** One near brick's contact test and response; sets `hit` on a contact. True when the ball tests
+        no more bricks in this pass. */
+    bool collideWithBrick(BallUnit* ball, Monster* brick, int& hitIndex, bool& hit);
     /** The continue's set-back: which bricks come back and where, into PlayerStatus's retry lists. */
     void planRetryBricks();
     /** Opens the result screen (state GAME_PAUSE, tag 103, z 1) named `name`. */
@@ -249,6 +275,11 @@ class HelloWorld : public engine::Layer,
 
     engine::Menu* _buttonMenu = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+
+    BrickLookup _brickLookup;
+    std::vector<std::uint32_t> _nearBricks;
+    // Tests compare the lookup with the plain walk of the whole list.
+    bool _isPlainBrickWalk = false;
 };
 
 /** The most recently constructed game scene. */

@@ -20,16 +20,6 @@
 using namespace engine;
 
 namespace {
-enum BottomBarTag {
-    MENU_BUTTON = 0,
-    SAVE_BUTTON = 1,
-    RESUME_BUTTON = 2,
-    DESTROY_BUTTON = 3,
-    SKIP_BUTTON = 4
-};
-enum QuestionTag { QUESTION_RESUME = 0, QUESTION_DESTROY = 1, QUESTION_QUIT = 2, QUESTION_SAVE = 3 };
-constexpr int kPauseOverlayTag = 101;
-constexpr int kEndGameTag = 102;
 constexpr float kConfirmedActionDelay = 0.1f;
 
 Vec2 visibleCentre() {
@@ -47,11 +37,11 @@ void HelloWorld::menuCloseCallback(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);
     if (!item) return;
     switch (item->getTag()) {
-        case MENU_BUTTON:
+        case SCENE_TAG_MENU_BUTTON:
             _prevGameState = _gameState;
             clickedPauseBtn();
             break;
-        case SAVE_BUTTON:
+        case SCENE_TAG_SAVE_BUTTON:
             playButtonSound();
             if (_gameState == GAME_READY) {
                 showQuestion(QUESTION_SAVE, getLocalizedMessage(LOCALIZED_MESSAGE_ASK_SAVE));
@@ -59,7 +49,7 @@ void HelloWorld::menuCloseCallback(Ref* sender) {
                 showToast(LOCALIZED_MESSAGE_USE_IN_STOP_STATE);
             }
             break;
-        case RESUME_BUTTON:
+        case SCENE_TAG_RESUME_BUTTON:
             playButtonSound();
             if (!SavedGameJournal::hasWholeSave()) {
                 showToast(LOCALIZED_MESSAGE_NO_SAVED_DATA);
@@ -69,7 +59,7 @@ void HelloWorld::menuCloseCallback(Ref* sender) {
                 showToast(LOCALIZED_MESSAGE_USE_IN_STOP_STATE);
             }
             break;
-        case DESTROY_BUTTON:
+        case SCENE_TAG_DESTROY_BUTTON:
             playButtonSound();
             if (_gameState == GAME_READY) {
                 showToast(LOCALIZED_MESSAGE_USE_WHEN_BALL_MOVES);
@@ -82,7 +72,7 @@ void HelloWorld::menuCloseCallback(Ref* sender) {
                 }
             }
             break;
-        case SKIP_BUTTON:
+        case SCENE_TAG_SKIP_BUTTON:
             if (_skipItem->isVisible()) {
                 _isBallDestroy = true;
                 _skipItem->setVisible(false);
@@ -101,7 +91,7 @@ void HelloWorld::clickedPauseBtn() {
     UIBtn* overlay = UIBtn::create(player->getScore(), player->getBestScore(), "Zantic");
     overlay->setDelegate(this);
     overlay->setPosition(visibleCentre());
-    addChild(overlay, 1, kPauseOverlayTag);
+    addChild(overlay, 1, SCENE_TAG_PAUSE_OVERLAY);
     overlay->jumpAnimation();
 }
 
@@ -123,7 +113,7 @@ void HelloWorld::onKeyReleased(int keyCode, Event*) {
             _gameState = GAME_PAUSE;
             _isPauseShown = false;
             _isResultShown = true;
-            if (Node* endGame = getChildByTag(kEndGameTag)) {
+            if (Node* endGame = getChildByTag(SCENE_TAG_CONTINUE_DIALOG)) {
                 log("endGame != NULL");
                 endGame->removeAllChildren();
                 endGame->removeFromParent();

@@ -15,8 +15,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kEndGameTag = 102;
-constexpr int kResultTag = 103;
 // The test that waits for the scene to come back to the turn end (a pause opened during the 0.4 s wait).
 const char* const kWaitingCheckKey = "checkGameOver";
 }  // namespace
@@ -105,7 +103,7 @@ void HelloWorld::gameOverControlFunc() {
     }
     DeviceServices::updateTopScore(player->getScore());
 
-    if (_isRetryUsed) {
+    if (_isRetryUsed && !player->getIsEndlessContinue()) {
         showResultScreen("");
         return;
     }
@@ -115,7 +113,7 @@ void HelloWorld::gameOverControlFunc() {
     UIEndGame* dialog = UIEndGame::create();
     dialog->setPosition(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
     dialog->setDelegate(this);
-    addChild(dialog, 1, kEndGameTag);
+    addChild(dialog, 1, SCENE_TAG_CONTINUE_DIALOG);
     dialog->scaleAnimation();
     // The one answer this game over takes (the dialog can ask the host again and again).
     _isContinueOffered = true;
@@ -203,7 +201,7 @@ void HelloWorld::showResultScreen(const std::string& name) {
     result->setDelegate(this);
     if (!name.empty()) result->setName(name);
     result->setPosition(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
-    addChild(result, 1, kResultTag);
+    addChild(result, 1, SCENE_TAG_RESULT_SCREEN);
     result->jumpAnimation();
     _isResultShown = true;
     // Behind the result screen the game is over: a late answer to the continue must not restore bricks.

@@ -7,10 +7,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr int kEndGameTag = 102;
-}  // namespace
-
 void HelloWorld::successRewardAd(int kind) {
     const bool asked = RewardAdRequests::takeAnswer(kind);
     if (kind != 0) {
@@ -29,7 +25,7 @@ void HelloWorld::successRewardAd(int kind) {
         return;
     }
     _isContinueOffered = false;
-    if (Node* endGame = getChildByTag(kEndGameTag)) {
+    if (Node* endGame = getChildByTag(SCENE_TAG_CONTINUE_DIALOG)) {
         log("endGame != NULL");
         endGame->removeAllChildren();
         endGame->removeFromParent();

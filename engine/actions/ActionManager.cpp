@@ -18,40 +18,41 @@ void ActionManager::addAction(Action* action, Node* target) {
     record.action = action;
     record.target = target;
     _records.push_back(std::move(record));
+    ++_countByTarget[target];
     action->startWithTarget(target);
+}
+
+void ActionManager::finish(Record& record) {
+    record.alive = false;
+    auto it = _countByTarget.find(record.target.get());
+    if (it != _countByTarget.end() && --it->second == 0) _countByTarget.erase(it);
+    record.action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
     for (Record& record : _records) {
-        if (record.alive && record.action.get() == action) {
-            record.alive = false;
-            record.action->stop();
-        }
+        if (record.alive && record.action.get() == action) finish(record);
     }
     if (!_updating) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    bool any = false;
+    // Every node asks when it is cleaned up or freed; most run nothing.
+    if (!_countByTarget.contains(target)) return;
     for (Record& record : _records) {
-        if (record.alive && record.target.get() == target) {
-            record.alive = false;
-            record.action->stop();
-            any = true;
-        }
+        if (record.alive && record.target.get() == target) finish(record);
     }
-    if (any && !_updating) compact();
+    if (!_updating) compact();
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    std::size_t n = 0;
-    for (const Record& record : _records) n += (record.alive && record.target.get() == target) ? 1 : 0;
-    return n;
+    auto it = _countByTarget.find(target);
+    return it == _countByTarget.end() ? 0 : it->second;
 }
 
 std::size_t ActionManager::getRunningActionCount() const {
     std::size_t n = 0;
-    for (const Record& record : _records) n += record.alive ? 1 : 0;
+    for (const auto& [target, count] : _countByTarget) n += count;
     return n;
 }
 
@@ -61,13 +62,11 @@ void ActionManager::update() {
     for (std::size_t i = 0; i < count; ++i) {
         if (!_records[i].alive) continue;
         if (!_records[i].target->isRunning()) continue;
-        RefPtr<Action> action = _records[i].action;
+        // The record keeps action and target alive: records only go after the tick.
+        Action* action = _records[i].action.get();
         action->step();
         // The step may have added records (reallocation): index again.
-        if (_records[i].alive && action->isDone()) {
-            _records[i].alive = false;
-            action->stop();
-        }
+        if (_records[i].alive && action->isDone()) finish(_records[i]);
     }
     _updating = false;
     compact();
@@ -87,10 +86,9 @@ void ActionManager::compact() {
 
 void ActionManager::reset() {
     for (Record& record : _records) {
-        record.alive = false;
-        record.action->stop();
+        if (record.alive) finish(record);
     }
-    compact();
+    if (!_updating) compact();
 }
 
 }  // namespace engine

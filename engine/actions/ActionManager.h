@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -33,8 +34,10 @@ class ActionManager {
         RefPtr<Node> target;
         bool alive = true;
     };
+    void finish(Record& record);
     void compact();
     std::vector<Record> _records;
+    std::unordered_map<const Node*, std::size_t> _countByTarget;  // running actions per target
     bool _updating = false;
 };
 

@@ -18,6 +18,10 @@ class ProfilingBackend::TimedFace : public FontFace {
         Scope scope(Part::Fonts);
         return _inner.getGlyph(codepoint, out);
     }
+    bool getAdvance(char32_t codepoint, float& advance) override {
+        Scope scope(Part::Fonts);
+        return _inner.getAdvance(codepoint, advance);
+    }
 
   private:
     FontFace& _inner;

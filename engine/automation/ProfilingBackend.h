@@ -20,6 +20,10 @@ class ProfilingBackend : public Backend, private FontProvider, private AudioDevi
     bool pollEvent(InputEvent& event) override { return _inner.pollEvent(event); }
     TextureHandle loadTexture(const std::string& path, int& pixelWidth, int& pixelHeight) override;
     void destroyTexture(TextureHandle texture) override { _inner.destroyTexture(texture); }
+    void prepareTextureRegions(TextureHandle texture, const std::vector<Rect>& regions, float texelsPerUnit,
+                               float pixelsPerUnit) override {
+        _inner.prepareTextureRegions(texture, regions, texelsPerUnit, pixelsPerUnit);
+    }
     FontProvider& getFonts() override { return *this; }
     AudioDevice& getAudio() override;
     void present(const RenderList& list, const AffineTransform& designToPixels) override;

@@ -65,8 +65,13 @@ std::string parseCommand(const std::vector<std::string>& words, std::vector<Scri
     ScriptCommand command;
     command.lineNumber = lineNumber;
     const std::string tickText = stamp.substr(1);
+    const bool atEnd = tickText == "end";
     if (tickText[0] == '-') return "the tick must not be negative";
-    if (!parseTick(tickText, command.tick)) return "bad tick \"" + tickText + "\"";
+    if (atEnd) {
+        command.tick = ScriptCommand::kAtEnd;
+    } else if (!parseTick(tickText, command.tick) || command.tick == ScriptCommand::kAtEnd) {
+        return "bad tick \"" + tickText + "\"";
+    }
     if (words.size() < 2) return "a command must follow the tick";
 
     const std::string& name = words[1];
@@ -76,6 +81,8 @@ std::string parseCommand(const std::vector<std::string>& words, std::vector<Scri
     }
     if (!syntax) return "unknown command \"" + name + "\"";
     command.kind = syntax->kind;
+    if (atEnd && command.kind != ScriptCommand::Kind::Dump && command.kind != ScriptCommand::Kind::Shot)
+        return "only dump and shot can run at the end";
     const std::vector<std::string> args(words.begin() + 2, words.end());
     const std::string usage = std::string("expected \"") + syntax->usage + "\"";
 

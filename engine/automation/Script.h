@@ -13,8 +13,10 @@ namespace engine::automation {
 /** One command of the script; a `tap` line becomes a Down and, one tick later, an Up. */
 struct ScriptCommand {
     enum class Kind { Down, Move, Up, Back, Reward, Dump, Shot, Quit };
+    /** The tick of a command stamped `@end`: it runs once the run is over, whenever that is. */
+    static constexpr std::uint64_t kAtEnd = UINT64_MAX;
 
-    std::uint64_t tick = 0;  // runs before the update of this tick (0: right after launch)
+    std::uint64_t tick = 0;  // runs before the update of this tick (0: right after launch), or kAtEnd
     Kind kind = Kind::Quit;
     Vec2 point;            // Down, Move, Up: design units
     bool success = false;  // Reward
@@ -29,7 +31,8 @@ const char* scriptCommandName(ScriptCommand::Kind kind);
 class Script {
   public:
     /** Parses script text; `fileName` only names the source in messages. On the first malformed line it
-        returns false and sets `error` to "FILE:LINE: problem: the line". */
+        returns false and sets `error` to "FILE:LINE: problem: the line". `@end` stamps a `dump` or a
+        `shot` for the end of the run. */
     static bool parse(const std::string& text, const std::string& fileName, Script& out, std::string& error);
     /** Most bytes a script file may have (64 MiB, some three million lines). */
     static constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;

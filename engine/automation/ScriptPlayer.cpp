@@ -40,6 +40,12 @@ void ScriptPlayer::runCommandsUntil(std::uint64_t tick) {
     while (_next < commands.size() && commands[_next].tick <= tick) run(commands[_next++]);
 }
 
+void ScriptPlayer::runCommandsAtEnd() {
+    const auto& commands = _script.getCommands();
+    while (_next < commands.size() && commands[_next].tick != ScriptCommand::kAtEnd) ++_next;
+    runCommandsUntil(ScriptCommand::kAtEnd);
+}
+
 void ScriptPlayer::run(const ScriptCommand& command) {
     EventDispatcher& dispatcher = EventDispatcher::getInstance();
     switch (command.kind) {

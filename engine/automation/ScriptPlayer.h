@@ -15,6 +15,8 @@ class ScriptPlayer {
     /** Runs, in order, every command stamped with `tick` or earlier that has not run yet. Touches go
         straight to the event dispatcher in design units; `quit` asks the director to end. */
     void runCommandsUntil(std::uint64_t tick);
+    /** Runs the commands stamped `@end`; the ones of ticks never reached are dropped. */
+    void runCommandsAtEnd();
     /** Commands not run yet. */
     std::size_t getPendingCount() const { return _script.getCommands().size() - _next; }
     /** Number of dumps and shots that could not be written (each is also logged). */

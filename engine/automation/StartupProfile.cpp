@@ -23,7 +23,12 @@ StartupProfile& StartupProfile::getInstance() {
 
 bool StartupProfile::isRequested() {
     const char* value = std::getenv("ZANTIC_PRINT_STARTUP");
-    return value && std::strcmp(value, "1") == 0;
+    return value && (std::strcmp(value, "1") == 0 || std::strcmp(value, "2") == 0);
+}
+
+bool StartupProfile::isBreakdownRequested() {
+    const char* value = std::getenv("ZANTIC_PRINT_STARTUP");
+    return value && std::strcmp(value, "2") == 0;
 }
 
 void StartupProfile::enable(Clock::time_point mainEntry) {
@@ -58,6 +63,14 @@ void StartupProfile::finishFirstFrame() {
     charge(_firstFrame);
     _finished = true;
     std::fputs(formatReport().c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void StartupProfile::finishRun() {
+    if (!_enabled) return;
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "startup: run ended (monotonic %lld ns)\n", static_cast<long long>(ns));
     std::fflush(stderr);
 }
 

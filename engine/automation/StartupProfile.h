@@ -15,8 +15,12 @@ class StartupProfile {
     using Clock = std::chrono::steady_clock;
 
     static StartupProfile& getInstance();
-    /** Whether the environment asks for the report (ZANTIC_PRINT_STARTUP=1). */
+    /** Whether the environment asks for the report: ZANTIC_PRINT_STARTUP=1 for the times of the first
+        frame and of the end of the run, =2 for these and where the time to the first frame goes. */
     static bool isRequested();
+    /** Whether the breakdown by part is asked for (=2): it times the backend's calls through a wrapper,
+        so the plain figures come from runs without it. */
+    static bool isBreakdownRequested();
 
     /** Starts measuring; `mainEntry` is when main() began. */
     void enable(Clock::time_point mainEntry);
@@ -29,6 +33,9 @@ class StartupProfile {
     void leave();
     /** The first frame has been drawn: prints the report to stderr, once. */
     void finishFirstFrame();
+    /** The main loop has ended (quit, the last tick, the end of the script): prints when, so that the
+        time from there to the process's exit can be told. */
+    void finishRun();
 
     /** Milliseconds charged to `part` so far. */
     double getMilliseconds(Part part) const;

@@ -28,6 +28,8 @@ class FontFace {
     virtual float getLineHeight() const = 0;
     /** Finds or rasterises the glyph; false when no face (fallbacks included) has it. */
     virtual bool getGlyph(char32_t codepoint, Glyph& out) = 0;
+    /** The glyph's advance in pixels, as getGlyph gives it, without rasterising it; false as there. */
+    virtual bool getAdvance(char32_t codepoint, float& advance) = 0;
 };
 
 /** Opens faces; faces stay owned by the provider and live as long as it does. */

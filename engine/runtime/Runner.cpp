@@ -41,6 +41,10 @@ void Runner::pollEvents() {
     InputEvent event;
     while (_backend.pollEvent(event)) {
         View* view = director.getView();
+        const bool isInput =
+            event.type == InputEvent::Type::PointerDown || event.type == InputEvent::Type::PointerMove ||
+            event.type == InputEvent::Type::PointerUp || event.type == InputEvent::Type::KeyReleased;
+        if (isInput && _inputFilter && !_inputFilter(event)) continue;
         switch (event.type) {
             case InputEvent::Type::PointerDown:
             case InputEvent::Type::PointerMove:
@@ -76,6 +80,8 @@ bool Runner::step() {
     Director& director = Director::getInstance();
     if (director.isEnding()) return false;
     if (_player) _player->runCommandsUntil(director.getTickCount() + 1);
+    if (director.isEnding()) return false;
+    if (_tickHook) _tickHook(director.getTickCount() + 1);
     if (director.isEnding()) return false;
     {
         StartupProfile::Scope scope(StartupProfile::Part::Ticks);
@@ -165,6 +171,8 @@ int Runner::run() {
     }
 
     if (StartupProfile::getInstance().isActive()) draw();  // a run of no ticks still reports
+    if (_player) _player->runCommandsAtEnd();
+    StartupProfile::getInstance().finishRun();
     shutDown();
     if (_player && _player->getFailureCount() > 0) return 1;
     return 0;

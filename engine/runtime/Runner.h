@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace engine {
 
 class Application;
 class Backend;
+struct InputEvent;
 
 namespace automation {
 class ScriptPlayer;
@@ -26,11 +28,18 @@ class Runner {
     void setScriptPlayer(automation::ScriptPlayer* player) { _player = player; }
     /** Ends the run after this tick (0: right after launch and the script's tick-0 commands). */
     void setMaxTicks(std::optional<std::uint64_t> maxTicks) { _maxTicks = maxTicks; }
+    /** Called before each tick's update, after the script's commands of that tick, with the number of
+        the tick about to run; it may inject input or end the director (then the tick does not run). */
+    void setTickHook(std::function<void(std::uint64_t tick)> hook) { _tickHook = std::move(hook); }
+    /** Decides for each pointer or key event of the platform whether it is delivered (true) or dropped;
+        the window's other events (background, resize, quit) always are. None: every event is. */
+    void setInputFilter(std::function<bool(const InputEvent&)> filter) { _inputFilter = std::move(filter); }
 
     /** Launches the application and loops until the director ends, then frees the scene, the caches and
         the textures and detaches the backend. A headless run whose animation stops ends too, as nothing
-        could start it again. Returns the process exit status: 0, or 1 when the launch failed (its window
-       included) or a script command could not write its file. */
+        could start it again. The script's commands stamped at the end run once the loop is over, however
+        it ended. Returns the process exit status: 0, or 1 when the launch failed (its window included)
+        or a script command could not write its file. */
     int run();
 
     /** The build's version, for --version. */
@@ -48,6 +57,8 @@ class Runner {
     Application& _application;
     automation::ScriptPlayer* _player = nullptr;
     std::optional<std::uint64_t> _maxTicks;
+    std::function<void(std::uint64_t)> _tickHook;
+    std::function<bool(const InputEvent&)> _inputFilter;
     bool _drewFrame = false;
 };
 

@@ -11,30 +11,32 @@
 
 namespace engine {
 
-std::u32string decodeUtf8(const std::string& text) {
-    std::u32string out;
+char32_t nextCodepoint(const std::string& text, std::size_t& i) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        unsigned char c = s[i];
-        char32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < n) {
-            cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-            len = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < n) {
-            cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-            len = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < n) {
-            cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
-                 (s[i + 3] & 0x3Fu);
-            len = 4;
-        }
-        out.push_back(cp);
-        i += len;
+    const unsigned char c = s[i];
+    char32_t cp = 0xFFFD;
+    std::size_t len = 1;
+    if (c < 0x80) {
+        cp = c;
+    } else if ((c >> 5) == 0x6 && i + 1 < n) {
+        cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+        len = 2;
+    } else if ((c >> 4) == 0xE && i + 2 < n) {
+        cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+        len = 3;
+    } else if ((c >> 3) == 0x1E && i + 3 < n) {
+        cp =
+            ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+        len = 4;
     }
+    i += len;
+    return cp;
+}
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) out.push_back(nextCodepoint(text, i));
     return out;
 }
 
@@ -63,7 +65,9 @@ bool Label::init(const std::string& text, const std::string& font, float size, c
 }
 
 std::size_t Label::getStringLength() const {
-    return decodeUtf8(_text).size();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < _text.size(); ++count) nextCodepoint(_text, i);
+    return count;
 }
 
 void Label::setString(const std::string& text) {
@@ -75,13 +79,13 @@ void Label::setString(const std::string& text) {
 void Label::enableBold() {
     if (_bold) return;
     _bold = true;
-    _face = nullptr;
+    _face = _drawFace = nullptr;
     layout();
 }
 
 void Label::setFontSize(float size) {
     _fontSize = size;
-    _face = nullptr;
+    _face = _drawFace = nullptr;
     layout();
 }
 
@@ -105,23 +109,38 @@ float layoutDensity() {
     const View* view = Director::getInstance().getView();
     return view ? view->getScale() : 1.0f;
 }
+
+float drawDensity() {
+    const View* view = Director::getInstance().getView();
+    return view ? view->getPixelDensity() : 1.0f;
+}
+
+int pixelSizeFor(float fontSize, float density) {
+    return std::max(1, static_cast<int>(std::lround(fontSize * density)));
+}
 }  // namespace
 
 FontFace* Label::face() {
     Backend* backend = Director::getInstance().getBackend();
     if (!backend) return nullptr;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * layoutDensity())));
+    const int pixelSize = pixelSizeFor(_fontSize, layoutDensity());
     if (_face && _faceBackend == backend && _facePixelSize == pixelSize) return _face;
-    FontProvider& fonts = backend->getFonts();
-    _face = _systemFont ? fonts.getSystemFace(_fontName, pixelSize, _bold)
-                        : fonts.getTtfFace(_fontName, pixelSize, _bold);
+    _face = openFace(*backend, pixelSize);
     _faceBackend = backend;
     _facePixelSize = pixelSize;
     return _face;
 }
 
+FontFace* Label::openFace(Backend& backend, int pixelSize) const {
+    FontProvider& fonts = backend.getFonts();
+    return _systemFont ? fonts.getSystemFace(_fontName, pixelSize, _bold)
+                       : fonts.getTtfFace(_fontName, pixelSize, _bold);
+}
+
 void Label::layout() {
-    _quads.clear();
+    // Only the size now: the glyphs' places are worked out when the label is next drawn, so a text that
+    // changes several times between frames (a hit-point label) is placed once.
+    _quadsDensity = 0.0f;
     _missingGlyphs = 0;
     FontFace* f = face();
     if (!f) {
@@ -129,35 +148,56 @@ void Label::layout() {
         return;
     }
     const float density = layoutDensity();
+    float lineWidth = 0.0f, maxWidth = 0.0f;
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < _text.size();) {
+        const char32_t cp = nextCodepoint(_text, i);
+        if (cp == U'\n') {
+            maxWidth = std::max(maxWidth, lineWidth);
+            lineWidth = 0.0f;
+            ++lines;
+            continue;
+        }
+        // Advances only: glyphs are rasterised when first drawn, so a label never shown costs no bitmaps.
+        float advance = 0.0f;
+        if (!f->getAdvance(cp, advance)) {
+            ++_missingGlyphs;
+            continue;
+        }
+        lineWidth += advance;
+    }
+    maxWidth = std::max(maxWidth, lineWidth);
+    const float textHeight = f->getLineHeight() / density * static_cast<float>(lines);
+    const bool fixed = _dimensions.width > 0.0f || _dimensions.height > 0.0f;
+    setContentSize(fixed ? _dimensions : Size(std::ceil(maxWidth / density), textHeight));
+}
+
+void Label::placeGlyphs(FontFace& f, float density) {
+    _quads.clear();
     _placed.clear();
     _lineWidths.assign(1, 0.0f);
-    for (char32_t cp : decodeUtf8(_text)) {
+    for (std::size_t i = 0; i < _text.size();) {
+        const char32_t cp = nextCodepoint(_text, i);
         if (cp == U'\n') {
             _lineWidths.push_back(0.0f);
             continue;
         }
         Glyph g;
-        if (!f->getGlyph(cp, g)) {
-            ++_missingGlyphs;
-            continue;
-        }
+        if (!f.getGlyph(cp, g)) continue;
         const std::uint32_t line = static_cast<std::uint32_t>(_lineWidths.size() - 1);
         _placed.push_back({g, _lineWidths.back(), line});
         _lineWidths.back() += g.advance;
     }
-    const float lineHeight = f->getLineHeight() / density;
-    const float maxWidth = *std::max_element(_lineWidths.begin(), _lineWidths.end()) / density;
+    const Size& box = getContentSize();
+    const float lineHeight = f.getLineHeight() / density;
     const float textHeight = lineHeight * static_cast<float>(_lineWidths.size());
     const bool fixed = _dimensions.width > 0.0f || _dimensions.height > 0.0f;
-    const Size box = fixed ? _dimensions : Size(std::ceil(maxWidth), textHeight);
-    setContentSize(box);
-
     float top = box.height;
     if (fixed) {
         if (_vAlignment == TextVAlignment::CENTER) top = (box.height + textHeight) / 2.0f;
         if (_vAlignment == TextVAlignment::BOTTOM) top = textHeight;
     }
-    const float ascent = f->getAscent() / density;
+    const float ascent = f.getAscent() / density;
     for (const Placed& p : _placed) {
         const Glyph& g = p.glyph;
         if (g.width <= 0.0f || g.height <= 0.0f) continue;
@@ -174,7 +214,33 @@ void Label::layout() {
     }
 }
 
+void Label::updateQuads() {
+    const float density = drawDensity();
+    if (_quadsDensity == density) return;
+    _quads.clear();
+    _quadsDensity = density;
+    FontFace* f = face();
+    if (!f) return;
+    const float start = layoutDensity();
+    if (density != start) {
+        // A resized window: glyphs rasterised at its density stay crisp; the box keeps its size.
+        Backend* backend = Director::getInstance().getBackend();
+        const int pixelSize = pixelSizeFor(_fontSize, density);
+        if (_drawFace == nullptr || _drawFaceBackend != backend || _drawFacePixelSize != pixelSize) {
+            _drawFace = openFace(*backend, pixelSize);
+            _drawFaceBackend = backend;
+            _drawFacePixelSize = pixelSize;
+        }
+        if (_drawFace != nullptr) {
+            placeGlyphs(*_drawFace, density);
+            return;
+        }
+    }
+    placeGlyphs(*f, start);
+}
+
 void Label::draw(RenderList& list, const AffineTransform& transform) {
+    updateQuads();
     const Color4B color = tint(_textColor, getColor(), getOpacity());
     for (const Quad& q : _quads)
         list.addQuad(q.texture, BlendMode::Alpha, q.corners, q.u0, q.v0, q.u1, q.v1, color, transform);

@@ -14,6 +14,8 @@ namespace engine {
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
+class Backend;
+
 class Label : public Node {
   public:
     /** A label in the font file `fontFile` (asset path) at `size` design units. With zero `dimensions`
@@ -59,7 +61,12 @@ class Label : public Node {
         float u0, v0, u1, v1;
     };
     FontFace* face();
+    FontFace* openFace(Backend& backend, int pixelSize) const;
+    /** The content size from the face at the start density. */
     void layout();
+    /** Builds the glyph quads for the window's current pixel density, when the text or it changed. */
+    void updateQuads();
+    void placeGlyphs(FontFace& face, float density);
 
     std::string _text;
     std::string _fontName;
@@ -77,6 +84,11 @@ class Label : public Node {
     FontFace* _face = nullptr;
     const void* _faceBackend = nullptr;
     int _facePixelSize = 0;
+    // After a resize, the face the glyphs are drawn from.
+    FontFace* _drawFace = nullptr;
+    const void* _drawFaceBackend = nullptr;
+    int _drawFacePixelSize = 0;
+    float _quadsDensity = 0.0f;  // 0: the quads are out of date
     // Buffers kept between layouts.
     struct Placed {
         Glyph glyph;
@@ -89,5 +101,8 @@ class Label : public Node {
 
 /** Decodes UTF-8 into code points; malformed bytes become U+FFFD. */
 std::u32string decodeUtf8(const std::string& text);
+/** The code point starting at byte `i` of UTF-8 `text` (i < size), as decodeUtf8 reads it; moves `i`
+    past it. */
+char32_t nextCodepoint(const std::string& text, std::size_t& i);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "engine/base/Random.h"
 #include "engine/render/RenderList.h"
@@ -89,9 +90,25 @@ bool ParticleSystem::init(int totalParticles) {
     return true;
 }
 
+namespace {
+const std::string kUpdateKey = "particles";
+}
+
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    schedule([this](float dt) { update(dt); }, 0.0f, "particles");
+    schedule([this](float dt) { update(dt); }, 0.0f, kUpdateKey);
+    // Its first update would do nothing: it waits, in its place, for a restart.
+    if (isIdle() && !_autoRemoveOnFinish) Scheduler::getInstance().suspend(kUpdateKey, this);
+}
+
+bool ParticleSystem::isIdle() const {
+    return !_active && _particles.empty();
+}
+
+void ParticleSystem::setAutoRemoveOnFinish(bool remove) {
+    _autoRemoveOnFinish = remove;
+    // An idle system set aside must get its next update to leave.
+    if (remove) Scheduler::getInstance().resume(kUpdateKey, this);
 }
 
 float ParticleSystem::spread() {
@@ -152,7 +169,13 @@ void ParticleSystem::update(float) {
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
     }
     std::erase_if(_particles, [](const Particle& p) { return p.timeToLive <= 0.0f; });
-    if (!_active && _particles.empty() && _autoRemoveOnFinish) removeFromParent();
+    if (!isIdle()) return;
+    if (_autoRemoveOnFinish) {
+        removeFromParent();
+    } else {
+        // Stopped and empty, further updates would change nothing: they cost nothing until a restart.
+        Scheduler::getInstance().suspend(kUpdateKey, this);
+    }
 }
 
 void ParticleSystem::stopSystem() {
@@ -166,6 +189,7 @@ void ParticleSystem::resetSystem() {
     _elapsed = 0;
     _emitCounter = 0;
     _particles.clear();
+    Scheduler::getInstance().resume(kUpdateKey, this);
 }
 
 void ParticleSystem::draw(RenderList& list, const AffineTransform& transform) {

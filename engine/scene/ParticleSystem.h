@@ -51,13 +51,15 @@ class ParticleSystem : public Node {
     void setEndColor(const Color4F& color) { _endColor = color; }
     void setEndColorVar(const Color4F& var) { _endColorVar = var; }
     /** Remove from the parent once stopped and empty. */
-    void setAutoRemoveOnFinish(bool remove) { _autoRemoveOnFinish = remove; }
+    void setAutoRemoveOnFinish(bool remove);
 
     /** Stops emitting; live particles fade out on their own. */
     void stopSystem();
     /** Starts again from the beginning: live particles vanish and emission restarts. */
     void resetSystem();
     bool isActive() const { return _active; }
+    /** Stopped with no particle left: its updates are suspended, so it costs nothing per tick. */
+    bool isIdle() const;
     std::size_t getParticleCount() const { return _particles.size(); }
     /** One tick of simulation (called by the scheduler while the node runs). */
     void update(float dt);

@@ -3,8 +3,12 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -108,6 +112,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
         plist_free(root);
         return false;
     }
+    std::vector<Rect> regions;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(frames, &it);
     for (;;) {
@@ -121,6 +126,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
                       static_cast<float>(numberOf(plist_dict_get_item(value, "w"))),
                       static_cast<float>(numberOf(plist_dict_get_item(value, "h"))));
             addSpriteFrame(SpriteFrame::create(texture, rect, ppu), key);
+            regions.push_back(rect);
         }
         std::free(key);
     }
@@ -128,6 +134,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
     plist_free(root);
     _loadedSheets[plistAssetPath] = true;
     if (failedFile) failedFile->clear();
+    // The sheet's frames are scaled to the window's density while the rest of the start goes on.
+    const View* view = Director::getInstance().getView();
+    Backend* backend = Director::getInstance().getBackend();
+    if (view && backend && ppu > 0.0f) {
+        backend->prepareTextureRegions(texture->getHandle(), regions, ppu, view->getPixelDensity());
+    }
     return true;
 }
 

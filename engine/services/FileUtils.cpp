@@ -44,15 +44,6 @@ std::string prepareFolder(const std::string& path) {
     return {};
 }
 
-std::string defaultWritablePath() {
-    // Relative XDG values are to be ignored, as the desktop convention says.
-    const char* xdg = getNonEmptyEnv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return withTrailingSlash(xdg) + "zantic/";
-    const char* home = getNonEmptyEnv("HOME");
-    if (home != nullptr) return withTrailingSlash(home) + ".local/share/zantic/";
-    return "zantic-data/";
-}
-
 std::string defaultAssetRoot() {
     if (const char* fromEnv = getNonEmptyEnv("ZANTIC_ASSETS")) return fromEnv;
     // Found from the executable, so an installed tree works wherever it is put: a build tree keeps a
@@ -96,15 +87,24 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
+std::string FileUtils::getDefaultWritablePath() {
+    // Relative XDG values are to be ignored, as the desktop convention says.
+    const char* xdg = getNonEmptyEnv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return withTrailingSlash(xdg) + "zantic/";
+    const char* home = getNonEmptyEnv("HOME");
+    if (home != nullptr) return withTrailingSlash(home) + ".local/share/zantic/";
+    return "zantic-data/";
+}
+
 bool FileUtils::setWritablePath(const std::string& path) {
-    _writablePath = path.empty() ? defaultWritablePath() : withTrailingSlash(path);
+    _writablePath = path.empty() ? getDefaultWritablePath() : withTrailingSlash(path);
     _writablePathProblem = prepareFolder(_writablePath);
     return _writablePathProblem.empty();
 }
 
 const std::string& FileUtils::getWritablePath() const {
     if (_writablePath.empty()) {
-        _writablePath = defaultWritablePath();
+        _writablePath = getDefaultWritablePath();
         // Nobody chose this folder, so nobody else will report it.
         _writablePathProblem = prepareFolder(_writablePath);
         if (!_writablePathProblem.empty()) {

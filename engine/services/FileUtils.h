@@ -43,6 +43,9 @@ class FileUtils {
     /** The writable folder, ending with '/'. Default: $XDG_DATA_HOME/zantic/ or
         $HOME/.local/share/zantic/, created on first use. */
     const std::string& getWritablePath() const;
+    /** The default writable folder, ending with '/': $XDG_DATA_HOME/zantic/ when that is absolute, else
+        $HOME/.local/share/zantic/ (zantic-data/ in the current folder when neither is set). */
+    static std::string getDefaultWritablePath();
 
     /** Sets the folder the game's assets are read from; an empty path restores the default. */
     void setAssetRoot(const std::string& path);

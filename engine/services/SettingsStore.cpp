@@ -72,6 +72,7 @@ const std::string& SettingsStore::getFilePath() {
 
 bool SettingsStore::flush() {
     ensureLoaded();
+    if (_keepsChangesInMemory) return true;
     if (!makePendingCopy()) {
         logError("settings not saved: %s cannot be kept aside and would be lost", _path.c_str());
         return false;
@@ -99,6 +100,7 @@ void SettingsStore::resetForTests() {
     _writeRecord.clear();
     _path.clear();
     _isLoaded = false;
+    _keepsChangesInMemory = false;
 }
 
 void SettingsStore::clear() {
@@ -191,6 +193,7 @@ void SettingsStore::requireCopy(PendingCopy copy) {
 }
 
 bool SettingsStore::makePendingCopy() {
+    if (_keepsChangesInMemory) return true;
     std::string aside;
     switch (_pendingCopy) {
         case PendingCopy::None:

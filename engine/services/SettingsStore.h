@@ -57,8 +57,14 @@ class SettingsStore {
 
     /** Writes every setting to the file now, atomically; false (logged) when it cannot. A file found
         at load time that must be kept (unreadable, or about to lose a value) is kept aside first, and
-        nothing is written while that fails. */
+        nothing is written while that fails. While changes are kept in memory it touches no file and
+        succeeds. */
     bool flush();
+    /** With true (set before the store is first used), the store still reads the file but never writes
+        it, nor keeps a copy of it aside: every change lives until the process ends, for a run that must
+        leave the player's settings as they were. */
+    void setKeepsChangesInMemory(bool inMemory) { _keepsChangesInMemory = inMemory; }
+    bool getKeepsChangesInMemory() const { return _keepsChangesInMemory; }
     /** Drops the settings in memory (unflushed changes too) and loads the file of the current
         writable folder. */
     void reload();
@@ -95,6 +101,7 @@ class SettingsStore {
     std::string _loadedBytes;
     bool _isLoaded = false;
     PendingCopy _pendingCopy = PendingCopy::None;
+    bool _keepsChangesInMemory = false;
 };
 
 }  // namespace engine

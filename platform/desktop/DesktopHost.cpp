@@ -54,7 +54,9 @@ std::string joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 DesktopHost::DesktopHost(Options options)
-    : _options(std::move(options)), _leaderboard(_options.dataDir + kLeaderboardFile) {}
+    : _options(std::move(options)), _leaderboard(_options.dataDir + kLeaderboardFile) {
+    _leaderboard.setKeepsChangesInMemory(_options.keepsScoresInMemory);
+}
 
 bool DesktopHost::hasStaticMethod(const std::string& className, const std::string& name,
                                   const std::string& signature) {
@@ -139,6 +141,14 @@ void DesktopHost::showRewardAd(int kind) {
     engine::Scheduler::getInstance().schedule([kind](float) { HostCallbacks::successRewardAd(kind); },
                                               nullptr, 0.0f, 0, kRewardDelaySeconds,
                                               "DesktopHost.reward." + std::to_string(_nextReward++));
+}
+
+void DesktopHost::showNoticeAtStart(const std::string& title, const std::vector<std::string>& lines) {
+    if (!_options.showsNotices) return;
+    // The first scene runs from the first tick on; the notice goes over it then.
+    engine::Scheduler::getInstance().schedule(
+        [title, lines](float) { engine::NoticeOverlay::show(title, lines); }, nullptr, 0.0f, 0, 0.0f,
+        "DesktopHost.startNotice");
 }
 
 void DesktopHost::tell(const std::string& title, const std::vector<std::string>& lines) {

@@ -24,6 +24,8 @@ class DesktopHost : public NativeCallInterface {
         bool grantsRewards = true;
         /** The data folder, ending with '/'. */
         std::string dataDir;
+        /** Rank scores in memory only, leaving the leaderboard's file as it was. */
+        bool keepsScoresInMemory = false;
     };
     explicit DesktopHost(Options options);
 
@@ -33,6 +35,10 @@ class DesktopHost : public NativeCallInterface {
     /** Records the call (the dump's host list), then does what the method does on the desktop. */
     void callStaticVoidMethod(const std::string& className, const std::string& name,
                               const std::string& signature, const std::vector<NativeArgument>& args) override;
+
+    /** In a window, shows a notice over the first scene once its first tick has run; headless, nothing
+        (what it says is for the caller to log). */
+    void showNoticeAtStart(const std::string& title, const std::vector<std::string>& lines);
 
     LocalLeaderboard& getLeaderboard() { return _leaderboard; }
 

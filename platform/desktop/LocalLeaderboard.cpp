@@ -66,6 +66,7 @@ void LocalLeaderboard::load() {
 }
 
 void LocalLeaderboard::save() {
+    if (_keepsChangesInMemory) return;
     if (_unreadable) {
         // Each unreadable file keeps a name of its own: a second one must not replace the first copy.
         std::string aside;

@@ -21,6 +21,9 @@ class LocalLeaderboard {
     /** The kept scores, best first. */
     const std::vector<int>& getScores();
     const std::string& getPath() const { return _path; }
+    /** With true, the board still reads its file but never writes it: scores ranked from then on last
+        until the process ends (a run that must leave the player's board as it was). */
+    void setKeepsChangesInMemory(bool inMemory) { _keepsChangesInMemory = inMemory; }
 
   private:
     void load();
@@ -31,4 +34,5 @@ class LocalLeaderboard {
     bool _loaded = false;
     // The file held something this board cannot read: it is set aside, not overwritten.
     bool _unreadable = false;
+    bool _keepsChangesInMemory = false;
 };

@@ -77,6 +77,7 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
         {"--lang", "fr"},          {"--max-ticks", "1.5"},
         {"--reward-ads", "often"}, {"--headless=yes"},
         {"--store-link", ""},      {"--store-link", "two words"},
+        {"--turns", "-2"},         {"--autoplay=1"},
     };
     for (const auto& arguments : cases) {
         const ScenarioRun run = runZantic(arguments, "@0 dump launch.json\n@1 quit\n");
@@ -130,6 +131,8 @@ TEST(AutomationScenario, AnUnusableDataFolderIsReportedOnceAndTheGamePlaysOn) {
                   log.begin(), log.end(),
                   [&](const auto& line) { return line.template get<std::string>().rfind(report, 0) == 0; }),
               1);
+    // Headless it is only logged: no notice over the title menu takes the first tap.
+    EXPECT_EQ(run.dump("turn.json")["input"][0]["claimedBy"], "UIMenu");
 }
 
 TEST(AutomationScenario, AMalformedScriptLineStopsTheRunBeforeItStarts) {
@@ -182,7 +185,8 @@ TEST(AutomationScenario, HelpListsEveryOptionAndVersionPrintsOne) {
     const ScenarioRun help = runZantic({"--help"}, "");
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--headless", "--seed", "--data-dir", "--lang", "--frame-size", "--script",
-                               "--max-ticks", "--reward-ads", "--store-link", "--help", "--version"}) {
+                               "--max-ticks", "--reward-ads", "--store-link", "--autoplay", "--turns",
+                               "--endless-continue", "--help", "--version"}) {
         EXPECT_NE(help.stdoutText.find(option), std::string::npos) << option;
     }
     const ScenarioRun version = runZantic({"--version"}, "");

@@ -349,6 +349,10 @@ class ZanticProcess {
 
     /** Kills it at once (SIGKILL), as a crash or a dead battery would; finish() then reads what it left. */
     void kill() { _child.kill(); }
+    /** The run's current folder, where relative script paths land. */
+    const fs::path& workDir() const { return _run.workDir; }
+    /** Whether it has ended (it is reaped then, and finish() reports its status). */
+    bool hasEnded() { return _child.waitFor(0).has_value(); }
 
     /** Waits for the end (killing it after the options' timeout) and reads what the run left. */
     ScenarioRun finish() {
@@ -368,8 +372,9 @@ class ZanticProcess {
         _run.stderrText = readFile(_stderrFile);
         for (const std::string& name : dumpFilesOf(_script)) {
             const fs::path path = _run.workDir / name;
-            // Only what a dump can be: a FIFO or a device named by a script must not block the reader.
-            if (!fs::is_regular_file(path)) continue;
+            // Only what a dump can be: a FIFO or a device named by a script must not block the reader. A
+            // file written again is read once.
+            if (_run.dumps.count(name) != 0 || !fs::is_regular_file(path)) continue;
             _run.dumpTexts[name] = readFile(path);
             _run.dumps[name] = Json::parse(_run.dumpTexts[name], nullptr, false);
             EXPECT_FALSE(_run.dumps[name].is_discarded()) << name << " is not valid JSON";

@@ -12,4 +12,6 @@ struct HelloWorldTestAccess {
     static void setNoHitTickCount(HelloWorld* s, int n) { s->_noHitTickCount = n; }
     static void setUsedPullCount(HelloWorld* s, int n) { s->_usedPullCount = n; }
     static void replaceWithNewScene(HelloWorld* s) { s->replaceWithNewScene(); }
+    /** Makes the collision pass walk the whole brick list instead of asking the brick lookup. */
+    static void setPlainBrickWalk(HelloWorld* s, bool plain) { s->_isPlainBrickWalk = plain; }
 };

@@ -1,68 +1,20 @@
 // The real window: on a private X server, a mouse click on the zantic window reaches the game as a touch
 // at the design point under the pointer, a window run still plays its script, and F11 switches the window
 // to the whole screen and back.
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "engine/backend/sdl/SdlBackend.h"
-#include "tests/scenario/ScenarioSupport.h"
+#include "tests/window/WindowTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using scenario::ChildProcess;
-
-/** An Xvfb server on the first display number that is free; stopped with the object. */
-class VirtualDisplay {
-  public:
-    bool start() {
-        for (int number = 91; number < 160; ++number) {
-            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-            const std::string name = ":" + std::to_string(number);
-            ChildProcess::Options options;
-            options.arguments = {"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-            options.stderrFile = _log.path() / "xvfb.txt";
-            if (!_server.start(options)) return false;
-            // Ready once its socket exists; a server that exits lost a race for the number.
-            for (int wait = 0; wait < 1000 && _server.isRunning() && !fs::exists(socket); ++wait) {
-                if (_server.waitFor(0.01)) break;
-            }
-            if (_server.isRunning() && fs::exists(socket)) {
-                _name = name;
-                return true;
-            }
-        }
-        return false;
-    }
-    ~VirtualDisplay() { _server.stop(); }
-    const std::string& getName() const { return _name; }
-
-  private:
-    scenario::TempFolder _log{"zantic-xvfb"};
-    ChildProcess _server;
-    std::string _name;
-};
-
-/** Runs a short helper program to its end and returns its output. */
-std::string runTool(const std::vector<std::string>& arguments, const std::string& display,
-                    double timeoutSeconds) {
-    scenario::TempFolder folder{"zantic-tool"};
-    ChildProcess tool;
-    ChildProcess::Options options;
-    options.arguments = arguments;
-    options.environment = {"DISPLAY=" + display};
-    options.stdoutFile = folder.path() / "out.txt";
-    options.stderrFile = folder.path() / "err.txt";
-    if (!tool.start(options)) return {};
-    const std::optional<int> status = tool.waitFor(timeoutSeconds);
-    if (!status || *status != 0) {
-        ADD_FAILURE() << arguments[0] << " " << arguments[1]
-                      << " failed: " << scenario::readFile(options.stderrFile);
-    }
-    return scenario::readFile(options.stdoutFile);
-}
+using window_test::runTool;
+using window_test::VirtualDisplay;
 
 TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
     if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
@@ -70,9 +22,7 @@ TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
     ASSERT_TRUE(display.start()) << "no X server could be started";
 
     scenario::ZanticProcess zantic;
-    scenario::ScenarioOptions options;
-    options.headless = false;
-    options.environment = {"DISPLAY=" + display.getName(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
+    scenario::ScenarioOptions options = window_test::windowOptions(display);
     // Eight seconds of real time leave a slow machine room to show the window before the dump.
     ASSERT_TRUE(zantic.start({}, "@480 dump window.json\n@481 quit\n", options));
 
@@ -154,9 +104,7 @@ TEST(Window, TheHostsNoticesShowOverTheGameAndATapClosesThem) {
     VirtualDisplay display;
     ASSERT_TRUE(display.start()) << "no X server could be started";
 
-    scenario::ScenarioOptions options;
-    options.headless = false;
-    options.environment = {"DISPLAY=" + display.getName(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
+    scenario::ScenarioOptions options = window_test::windowOptions(display);
     // The title menu's leaderboard button, a tap on the notice, then one on the menu's play button.
     const scenario::ScenarioRun run =
         scenario::runZantic({},
@@ -173,6 +121,41 @@ TEST(Window, TheHostsNoticesShowOverTheGameAndATapClosesThem) {
     EXPECT_EQ(claimers, (std::vector<std::string>{"UIMenu", "NoticeOverlay", "UIMenu"}));
     EXPECT_EQ(dump["scene"]["gameState"], 1) << "the menu heard the tap after the notice had gone";
     EXPECT_TRUE(fs::exists(run.file("notice.png")));
+}
+
+/** The texts of the labels of the notice shown over the scene; empty when none shows. */
+std::vector<std::string> noticeTexts(const scenario::Json& dump) {
+    std::vector<std::string> texts;
+    for (const auto& node : dump["nodes"]) {
+        const std::string path = node["path"];
+        if (path.rfind("NoticeOverlay/", 0) == 0 && node["text"].is_string()) texts.push_back(node["text"]);
+    }
+    return texts;
+}
+
+TEST(Window, AnUnusableDataFolderIsToldOnceInANoticeOverTheGame) {
+    if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << "no X server could be started";
+    scenario::TempFolder folder;
+    std::ofstream(folder.path() / "plain-file") << "not a folder";
+    scenario::ScenarioOptions options = window_test::windowOptions(display);
+    options.dataDir = folder.path() / "plain-file" / "zantic";
+    // A tap closes the notice; the title menu's play button then starts the game.
+    const scenario::ScenarioRun run =
+        scenario::runZantic({},
+                            "@30 dump told.json\n@70 tap 160 100\n@80 dump closed.json\n@90 tap 160 "
+                            "100\n@170 dump playing.json\n@171 quit\n",
+                            options);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const std::vector<std::string> told = noticeTexts(run.dump("told.json"));
+    ASSERT_FALSE(told.empty()) << "no notice over the title menu";
+    EXPECT_EQ(told.front(), "Nothing will be saved");
+    EXPECT_NE(std::find(told.begin(), told.end(), options.dataDir.string() + "/"), told.end());
+    EXPECT_NE(std::find(told.begin(), told.end(), "cannot be created: Not a directory."), told.end());
+    EXPECT_TRUE(noticeTexts(run.dump("closed.json")).empty());
+    EXPECT_EQ(run.dump("playing.json")["scene"]["gameState"], 1);
+    EXPECT_TRUE(noticeTexts(run.dump("playing.json")).empty()) << "told once only";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ hand-written coverage maths.
 import math
 import plistlib
 
+import pngfile
+
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 PIXELS_PER_UNIT = 4
@@ -353,7 +355,7 @@ def build(res_dir):
         sheet.paste(im, (x, y))
         frames[name] = {"x": x, "y": y, "w": im.size[0], "h": im.size[1]}
 
-    sheet.save(res_dir / "image.png", optimize=True)
+    pngfile.write_rgba(res_dir / "image.png", sheet.size[0], sheet.size[1], sheet.tobytes())
     plist = {
         "texture": "image.png",
         "pixelsPerUnit": float(PIXELS_PER_UNIT),

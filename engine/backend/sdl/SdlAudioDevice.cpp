@@ -1,11 +1,11 @@
-// Decoded data is cached per file; a file that fails to load is reported once and then skipped.
+// Decoded sounds are cached per file; a file that fails to load is reported once and then skipped.
 #include "engine/backend/sdl/SdlAudioDevice.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -13,7 +13,13 @@ namespace engine {
 
 namespace {
 int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * AudioMixer::kMaxVolume));
+}
+
+// Closing a device waits for its thread to finish the buffer it is on. Nobody hears the dummy driver, so
+// its buffers are short and quitting never waits long; a real device gets buffers that play smoothly.
+int bufferFramesFor(const char* driver) {
+    return driver && std::strcmp(driver, "dummy") == 0 ? 256 : 1024;
 }
 }  // namespace
 
@@ -23,114 +29,128 @@ SdlAudioDevice::SdlAudioDevice() {
         log("no sound: audio could not start (%s); running silently", SDL_GetError());
         return;
     }
-    _mixerFormats = Mix_Init(MIX_INIT_MP3);
-    if ((_mixerFormats & MIX_INIT_MP3) == 0) logError("MP3 decoding unavailable: %s", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("no sound: no audio device (%s); running silently", Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = SoundLibrary::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(bufferFramesFor(SDL_GetCurrentAudioDriver()));
+    want.callback = &SdlAudioDevice::fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (_device == 0) {
+        log("no sound: no audio device (%s); running silently", SDL_GetError());
         return;
     }
-    _open = true;
-    Mix_AllocateChannels(kChannelCount);
+    _bufferFrames = have.samples;
+    SDL_PauseAudioDevice(_device, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (_open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+    if (_leaveOpen) {
+        // Paused, the device no longer calls the mixer, which goes with this object.
+        if (_device != 0) SDL_PauseAudioDevice(_device, 1);
+        return;
     }
-    for (auto& [path, chunk] : _effects) {
-        if (chunk) Mix_FreeChunk(chunk);
-    }
-    for (auto& [path, track] : _music) {
-        if (track) Mix_FreeMusic(track);
-    }
-    if (_open) Mix_CloseAudio();
-    if (_mixerFormats) Mix_Quit();
+    if (_device != 0) SDL_CloseAudioDevice(_device);
     if (_audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-_Mix_Music* SdlAudioDevice::music(const std::string& path) {
-    auto it = _music.find(path);
-    if (it != _music.end()) return it->second;
-    Mix_Music* track = Mix_LoadMUS(path.c_str());
-    if (!track) logError("cannot load music %s: %s", path.c_str(), Mix_GetError());
-    _music.emplace(path, track);
-    return track;
+void SdlAudioDevice::fill(void* self, std::uint8_t* stream, int length) {
+    static_cast<SdlAudioDevice*>(self)->_mixer.mix(reinterpret_cast<std::int16_t*>(stream), length / 4);
 }
 
-Mix_Chunk* SdlAudioDevice::effect(const std::string& path) {
-    auto it = _effects.find(path);
-    if (it != _effects.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) logError("cannot load sound %s: %s", path.c_str(), Mix_GetError());
-    _effects.emplace(path, chunk);
-    return chunk;
+void SdlAudioDevice::lock() {
+    SDL_LockAudioDevice(_device);
+}
+
+void SdlAudioDevice::unlock() {
+    SDL_UnlockAudioDevice(_device);
+}
+
+const SoundLibrary::Sound* SdlAudioDevice::playable(const std::string& path) {
+    const SoundLibrary::Sound* sound = _sounds.get(path);
+    if (sound && sound->hasFailed()) {
+        if (std::find(_reportedFailures.begin(), _reportedFailures.end(), path) == _reportedFailures.end()) {
+            _reportedFailures.push_back(path);
+            logError("cannot load sound %s: it holds no MP3 sound", path.c_str());
+        }
+        return nullptr;
+    }
+    return sound;
 }
 
 void SdlAudioDevice::preloadMusic(const std::string& path) {
-    if (_open) music(path);
+    if (isOpen()) _sounds.get(path);
 }
 
 void SdlAudioDevice::preloadEffect(const std::string& path) {
-    if (_open) effect(path);
+    if (isOpen()) _sounds.get(path);
 }
 
 void SdlAudioDevice::playMusic(const std::string& path, bool loop) {
-    if (!_open) return;
-    Mix_Music* track = music(path);
-    if (!track) return;
-    if (Mix_PlayMusic(track, loop ? -1 : 0) != 0) {
-        logError("cannot play music %s: %s", path.c_str(), Mix_GetError());
-        return;
-    }
+    if (!isOpen()) return;
+    const SoundLibrary::Sound* sound = playable(path);
+    if (!sound) return;
+    lock();
+    _mixer.startMusic(sound, loop);
+    unlock();
     _currentMusic = path;
 }
 
 void SdlAudioDevice::stopMusic(bool releaseData) {
-    if (!_open) return;
-    Mix_HaltMusic();
+    if (!isOpen()) return;
+    lock();
+    _mixer.stopMusic();
+    unlock();
     if (!releaseData || _currentMusic.empty()) return;
-    auto it = _music.find(_currentMusic);
-    if (it != _music.end()) {
-        if (it->second) Mix_FreeMusic(it->second);
-        _music.erase(it);
-    }
+    _sounds.release(_currentMusic);
     _currentMusic.clear();
 }
 
 bool SdlAudioDevice::isMusicPlaying() {
-    return _open && Mix_PlayingMusic() != 0;
+    if (!isOpen()) return false;
+    lock();
+    const bool playing = _mixer.isMusicPlaying();
+    unlock();
+    return playing;
 }
 
 int SdlAudioDevice::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan, float gain) {
-    if (!_open) return -1;
-    Mix_Chunk* chunk = effect(path);
-    if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) return -1;  // every channel busy: the effect is dropped
+    if (!isOpen()) return -1;
+    const SoundLibrary::Sound* sound = playable(path);
+    if (!sound) return -1;
     const float p = std::clamp(pan, -1.0f, 1.0f);
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
-                   static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
-    if (channel < kChannelCount) _channelGains[channel] = std::max(gain, 0.0f);
-    Mix_Volume(channel, mixerVolume(gain * _effectsVolume));
-    return channel;
+    const int left = static_cast<int>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
+    const int right = static_cast<int>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
+    lock();
+    const int channel = _mixer.play(sound, loop, mixerVolume(gain * _effectsVolume), left, right);
+    unlock();
+    if (channel >= 0) _channelGains[static_cast<std::size_t>(channel)] = std::max(gain, 0.0f);
+    return channel;  // -1: every channel busy, the effect is dropped
 }
 
 void SdlAudioDevice::resumeAllEffects() {
-    if (_open) Mix_Resume(-1);
+    // Nothing pauses a channel: effects play on while the game is in the background.
 }
 
 void SdlAudioDevice::setMusicVolume(float volume) {
-    if (_open) Mix_VolumeMusic(mixerVolume(volume));
+    if (!isOpen()) return;
+    lock();
+    _mixer.setMusicVolume(mixerVolume(volume));
+    unlock();
 }
 
 void SdlAudioDevice::setEffectsVolume(float volume) {
     _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (!_open) return;
+    if (!isOpen()) return;
     // Effects already playing follow the new volume, each keeping its own gain.
+    lock();
     for (int channel = 0; channel < kChannelCount; ++channel) {
-        Mix_Volume(channel, mixerVolume(_channelGains[channel] * _effectsVolume));
+        _mixer.setVolume(channel,
+                         mixerVolume(_channelGains[static_cast<std::size_t>(channel)] * _effectsVolume));
     }
+    unlock();
 }
 
 }  // namespace engine

@@ -1,21 +1,21 @@
-// Music and effects through SDL2_mixer; without a sound device it stays silent and says so once.
+// Music and effects on an SDL audio device through our own mixer; without a sound device it stays silent
+// and says so once.
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/backend/Backend.h"
-
-struct Mix_Chunk;
-struct _Mix_Music;
+#include "engine/backend/sdl/AudioMixer.h"
+#include "engine/backend/sdl/SoundLibrary.h"
 
 namespace engine {
 
 class SdlAudioDevice : public AudioDevice {
   public:
     /** Mixer channels shared by all effects. */
-    static constexpr int kChannelCount = 32;
+    static constexpr int kChannelCount = AudioMixer::kChannelCount;
 
     /** Opens the default device (44.1 kHz stereo); on failure every call does nothing. */
     SdlAudioDevice();
@@ -24,29 +24,42 @@ class SdlAudioDevice : public AudioDevice {
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     /** Whether a device was opened. */
-    bool isOpen() const { return _open; }
+    bool isOpen() const { return _device != 0; }
+    /** Samples per device buffer: what closing the device may wait for. */
+    int getBufferFrames() const { return _bufferFrames; }
+    /** The process ends soon after: on destruction the device is only silenced, and it and SDL's sound
+        part are left for the system to close, since closing waits for the sound thread to finish a few
+        buffers (and a sound driver's device watcher to wake). */
+    void leaveOpenAtExit() { _leaveOpen = true; }
+    /** Waits until every sound asked for is decoded (tests). */
+    void waitForDecoding() { _sounds.waitUntilIdle(); }
 
     void preloadMusic(const std::string& path) override;
     void preloadEffect(const std::string& path) override;
     void playMusic(const std::string& path, bool loop) override;
     void stopMusic(bool releaseData) override;
     bool isMusicPlaying() override;
-    /** The mixer channel playing it, or -1. Pitch is ignored: the mixer cannot resample per channel. */
+    /** The mixer channel playing it, or -1. Pitch is ignored: the mixer does not resample per channel. */
     int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void resumeAllEffects() override;
     void setMusicVolume(float volume) override;
     void setEffectsVolume(float volume) override;
 
   private:
-    _Mix_Music* music(const std::string& path);
-    Mix_Chunk* effect(const std::string& path);
+    static void fill(void* self, std::uint8_t* stream, int length);
+    /** The sound to play, null when it cannot play (failed files are reported once). */
+    const SoundLibrary::Sound* playable(const std::string& path);
+    void lock();
+    void unlock();
 
-    bool _open = false;
+    std::uint32_t _device = 0;
+    int _bufferFrames = 0;
     bool _audioSubsystem = false;
-    int _mixerFormats = 0;
-    std::map<std::string, _Mix_Music*> _music;  // null for files that failed to load
-    std::map<std::string, Mix_Chunk*> _effects;
+    bool _leaveOpen = false;
+    SoundLibrary _sounds;
+    AudioMixer _mixer;
     std::string _currentMusic;
+    std::vector<std::string> _reportedFailures;
     float _effectsVolume = 1.0f;
     std::vector<float> _channelGains = std::vector<float>(kChannelCount, 1.0f);
 };

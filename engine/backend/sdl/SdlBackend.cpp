@@ -2,7 +2,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <vector>
@@ -61,6 +60,9 @@ SdlBackend::~SdlBackend() {
     _fonts.reset();
     _renderer.reset();
     _textures.destroyAll();
+    // At the process's exit the system takes the window and its drawing context down faster than
+    // destroying them (a software OpenGL takes tens of milliseconds over it).
+    if (_exiting) return;
     if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_videoReady) SDL_QuitSubSystem(kSubsystems);
@@ -113,9 +115,14 @@ void SdlBackend::setWindowIcon(const std::string& imagePath) {
 
 void SdlBackend::applyWindowIcon() {
     if (!_window || _iconPath.empty()) return;
-    SDL_Surface* icon = IMG_Load(_iconPath.c_str());
+    const std::unique_ptr<PixelImage> pixels = SdlTextureStore::decodeFile(_iconPath);
+    SDL_Surface* icon =
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels->pixels.data(), pixels->width, pixels->height, 32,
+                                                    pixels->pitch * 4, SDL_PIXELFORMAT_ABGR8888)
+               : nullptr;
     if (!icon) {
-        logError("cannot read the window icon %s: %s", _iconPath.c_str(), IMG_GetError());
+        logError("cannot read the window icon %s: %s", _iconPath.c_str(),
+                 pixels ? SDL_GetError() : "no PNG image");
         return;
     }
     SDL_SetWindowIcon(_window, icon);
@@ -174,6 +181,11 @@ TextureHandle SdlBackend::loadTexture(const std::string& path, int& pixelWidth, 
 
 void SdlBackend::destroyTexture(TextureHandle texture) {
     _textures.destroy(texture);
+}
+
+void SdlBackend::prepareForExit() {
+    _exiting = true;
+    if (_audio) _audio->leaveOpenAtExit();
 }
 
 AudioDevice& SdlBackend::getAudio() {

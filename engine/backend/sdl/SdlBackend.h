@@ -41,6 +41,10 @@ class SdlBackend : public Backend {
 
     TextureHandle loadTexture(const std::string& path, int& pixelWidth, int& pixelHeight) override;
     void destroyTexture(TextureHandle texture) override;
+    void prepareTextureRegions(TextureHandle texture, const std::vector<Rect>& regions, float texelsPerUnit,
+                               float pixelsPerUnit) override {
+        _textures.prepareRegions(texture, regions, texelsPerUnit, pixelsPerUnit);
+    }
 
     FontProvider& getFonts() override { return *_fonts; }
     AudioDevice& getAudio() override;
@@ -59,6 +63,10 @@ class SdlBackend : public Backend {
     /** Whether video started (on a display, unless headless); if not, getVideoProblem() says why. */
     bool isVideoReady() const { return _videoReady; }
     const std::string& getVideoProblem() const { return _videoProblem; }
+    /** The process exits right after this backend goes: its sound is silenced, and it, the window and the
+        renderer are left for the system to close, so that quitting waits for no sound thread nor for a
+        drawing context's teardown. */
+    void prepareForExit();
     std::uint64_t getPresentedFrameCount() const { return _frames; }
     TtfFontProvider& getTtfFonts() { return *_fonts; }
 
@@ -69,6 +77,7 @@ class SdlBackend : public Backend {
     bool _headless;
     bool _videoReady = false;
     std::string _videoProblem;
+    bool _exiting = false;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     Size _requestedSize;

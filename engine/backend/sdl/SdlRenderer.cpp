@@ -48,6 +48,28 @@ bool uprightRectangle(const SDL_Vertex* v, SDL_FRect& dst, float& u0, float& v0,
     v1 = br.tex_coord.y;
     return true;
 }
+// Walks a batch of `count` vertices from `first`: `rectangle(vertex, dst, u0, v0, u1, v1)` for each upright
+// rectangle, `triangles(first, count)` for the runs of other triangles between them, in order.
+template <class Rectangle, class Triangles>
+void walkBatch(const SDL_Vertex* vertices, int first, int count, Rectangle&& rectangle,
+               Triangles&& triangles) {
+    const int end = first + count;
+    int runStart = first;
+    int i = first;
+    while (i + 6 <= end) {
+        SDL_FRect dst;
+        float u0, v0, u1, v1;
+        if (!uprightRectangle(&vertices[i], dst, u0, v0, u1, v1)) {
+            i += 3;
+            continue;
+        }
+        triangles(runStart, i - runStart);
+        rectangle(vertices[i], dst, u0, v0, u1, v1);
+        i += 6;
+        runStart = i;
+    }
+    triangles(runStart, end - runStart);
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextureStore& textures)
@@ -65,6 +87,7 @@ void SdlRenderer::draw(const RenderList& list, const AffineTransform& t) {
     SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
     const float flipHeight = static_cast<float>(outputHeight);
 
+    _density = std::sqrt(t.a * t.a + t.b * t.b);
     const std::vector<Vertex>& source = list.getVertices();
     _vertices.resize(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -103,25 +126,61 @@ void SdlRenderer::redraw() {
     if (_hasFrame) drawKept();
 }
 
+bool SdlRenderer::frameTarget(FrameTarget& target) {
+    // The software renderer draws into the window's surface: the blitter writes there directly.
+    SDL_Window* window = _blitRectangles ? SDL_RenderGetWindow(_renderer) : nullptr;
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return false;
+    const SDL_PixelFormat& f = *surface->format;
+    if (f.Gmask != 0x0000FF00u) return false;
+    if (f.Rmask == 0x00FF0000u && f.Bmask == 0x000000FFu) {
+        target.redShift = 16;
+    } else if (f.Rmask == 0x000000FFu && f.Bmask == 0x00FF0000u) {
+        target.redShift = 0;
+    } else {
+        return false;
+    }
+    target.pixels = static_cast<std::uint32_t*>(surface->pixels);
+    target.width = surface->w;
+    target.height = surface->h;
+    target.pitch = surface->pitch / 4;
+    return true;
+}
+
 void SdlRenderer::drawKept() {
+    FrameTarget target;
+    const bool direct = frameTarget(target);
+    _textures.beginFrame(_density);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    if (direct) {
+        SDL_RenderFlush(_renderer);
+        for (int y = 0; y < target.height; ++y) {
+            std::fill_n(target.pixels + static_cast<std::size_t>(y) * target.pitch, target.width,
+                        0xFF000000u);
+        }
+    } else {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
     if (_hasClip) {
         const SDL_Rect clip{_clipX, _clipY, _clipW, _clipH};
         SDL_RenderSetClipRect(_renderer, &clip);
     }
+    _queued = false;
     for (const DrawBatch& batch : _batches) {
         if (batch.count < 3) continue;
-        const SDL_BlendMode mode = toSdl(batch.blend);
+        if (direct) {
+            drawBatchDirect(batch, target);
+            continue;
+        }
         SDL_Texture* texture = nullptr;
         if (batch.texture != 0) {
             texture = _textures.get(batch.texture);
             // A texture that is gone is skipped rather than drawn as a solid block.
             if (!texture) continue;
-            SDL_SetTextureBlendMode(texture, mode);
+            SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
         } else {
-            SDL_SetRenderDrawBlendMode(_renderer, mode);
+            SDL_SetRenderDrawBlendMode(_renderer, toSdl(batch.blend));
         }
         drawBatch(batch, texture);
     }
@@ -138,6 +197,7 @@ void SdlRenderer::drawGeometry(SDL_Texture* texture, int first, int count) {
         _reportedDrawError = true;  // once: it would fail the same way every frame
         logError("drawing a batch failed: %s", SDL_GetError());
     }
+    _queued = true;
 }
 
 void SdlRenderer::drawBatch(const DrawBatch& batch, SDL_Texture* texture) {
@@ -147,34 +207,79 @@ void SdlRenderer::drawBatch(const DrawBatch& batch, SDL_Texture* texture) {
     }
     int textureWidth = 0, textureHeight = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    const int end = batch.first + batch.count;
-    int runStart = batch.first;
-    int i = batch.first;
-    while (i + 6 <= end) {
-        SDL_FRect dst;
-        float u0, v0, u1, v1;
-        if (!uprightRectangle(&_vertices[i], dst, u0, v0, u1, v1)) {
-            i += 3;
-            continue;
-        }
-        drawGeometry(texture, runStart, i - runStart);
-        const SDL_Color& c = _vertices[i].color;
-        if (texture) {
-            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(texture, c.a);
-            const SDL_Rect src{static_cast<int>(u0 * textureWidth + 0.5f),
-                               static_cast<int>(v0 * textureHeight + 0.5f),
-                               static_cast<int>((u1 - u0) * textureWidth + 0.5f),
-                               static_cast<int>((v1 - v0) * textureHeight + 0.5f)};
-            SDL_RenderCopyF(_renderer, texture, &src, &dst);
-        } else {
-            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(_renderer, &dst);
-        }
-        i += 6;
-        runStart = i;
+    walkBatch(
+        _vertices.data(), batch.first, batch.count,
+        [&](const SDL_Vertex& corner, const SDL_FRect& dst, float u0, float v0, float u1, float v1) {
+            const SDL_Color& c = corner.color;
+            if (texture) {
+                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture, c.a);
+                const SDL_Rect src{static_cast<int>(u0 * textureWidth + 0.5f),
+                                   static_cast<int>(v0 * textureHeight + 0.5f),
+                                   static_cast<int>((u1 - u0) * textureWidth + 0.5f),
+                                   static_cast<int>((v1 - v0) * textureHeight + 0.5f)};
+                SDL_RenderCopyF(_renderer, texture, &src, &dst);
+            } else {
+                SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(_renderer, &dst);
+            }
+        },
+        [&](int first, int count) { drawGeometry(texture, first, count); });
+}
+
+void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target) {
+    const PixelImage* image = nullptr;
+    if (batch.texture != 0) {
+        image = _textures.getPixels(batch.texture);
+        if (!image) return;  // gone: skipped, as on the other path
     }
-    drawGeometry(texture, runStart, end - runStart);
+    const bool additive = batch.blend == BlendMode::Additive;
+    const PixelRect clip =
+        _hasClip ? PixelRect{_clipX, _clipY, _clipW, _clipH} : PixelRect{0, 0, target.width, target.height};
+    // Triangles that are no rectangle still go to SDL, in order with the blits around them.
+    auto geometry = [&](int first, int count) {
+        if (count < 3) return;
+        SDL_Texture* texture = nullptr;
+        if (batch.texture != 0) {
+            texture = _textures.get(batch.texture);
+            if (!texture) return;
+            SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(_renderer, toSdl(batch.blend));
+        }
+        drawGeometry(texture, first, count);
+    };
+    walkBatch(
+        _vertices.data(), batch.first, batch.count,
+        [&](const SDL_Vertex& corner, const SDL_FRect& dst, float u0, float v0, float u1, float v1) {
+            if (_queued) {
+                SDL_RenderFlush(_renderer);
+                _queued = false;
+            }
+            // Whole pixels, the size rounded once, so a sprite keeps its size wherever it stands.
+            const int width = static_cast<int>(std::lround(dst.w)),
+                      height = static_cast<int>(std::lround(dst.h));
+            const PixelRect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                               width, height};
+            const Tint tint{corner.color.r, corner.color.g, corner.color.b, corner.color.a};
+            if (!image) {
+                SoftwareBlitter::fill(target, to, clip, tint, additive);
+                return;
+            }
+            const PixelRect from{static_cast<int>(u0 * image->width + 0.5f),
+                                 static_cast<int>(v0 * image->height + 0.5f),
+                                 static_cast<int>((u1 - u0) * image->width + 0.5f),
+                                 static_cast<int>((v1 - v0) * image->height + 0.5f)};
+            const PixelImage* copy = (from.width == width && from.height == height)
+                                         ? nullptr
+                                         : _textures.getScaled(batch.texture, from, width, height);
+            if (copy) {
+                SoftwareBlitter::blit(*copy, {0, 0, width, height}, target, to, clip, tint, additive);
+            } else {
+                SoftwareBlitter::blit(*image, from, target, to, clip, tint, additive);
+            }
+        },
+        geometry);
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {

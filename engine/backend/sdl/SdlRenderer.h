@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/SoftwareBlitter.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/RenderList.h"
 
@@ -43,6 +44,10 @@ class SdlRenderer {
     /** Draws one batch; on the software renderer axis-aligned rectangles go through the blitter. */
     void drawBatch(const DrawBatch& batch, SDL_Texture* texture);
     void drawGeometry(SDL_Texture* texture, int first, int count);
+    /** The window surface when the blitter can write into it (a software renderer, 32-bit pixels). */
+    bool frameTarget(FrameTarget& target);
+    /** Draws one batch into the surface: rectangles through the blitter, the rest through SDL. */
+    void drawBatchDirect(const DrawBatch& batch, FrameTarget& target);
 
     SDL_Renderer* _renderer;
     SdlTextureStore& _textures;
@@ -56,6 +61,8 @@ class SdlRenderer {
     // SDL's software renderer rasterises triangles pixel by pixel, several times slower than its
     // rectangle blitter: sprites, glyphs and particles are rectangles, so they take the blitter there.
     bool _blitRectangles = false;
+    bool _queued = false;   // SDL has drawing queued that the surface does not show yet
+    float _density = 1.0f;  // frame pixels per design unit
 };
 
 }  // namespace engine

@@ -60,6 +60,7 @@ bool GlyphAtlas::place(Page& page, int width, int height, int& x, int& y) {
         if (height > room) return false;
         const int rounded = (height + kShelfRounding - 1) / kShelfRounding * kShelfRounding;
         page.shelves.push_back({page.nextShelfY, std::min(rounded, room), kPadding});
+        clearRows(page, std::min(_pageHeight, page.nextShelfY + page.shelves.back().height + kPadding));
         page.nextShelfY += page.shelves.back().height + kPadding;
         best = &page.shelves.back();
     }
@@ -72,15 +73,24 @@ bool GlyphAtlas::place(Page& page, int width, int height, int& x, int& y) {
 GlyphAtlas::Page& GlyphAtlas::addPage() {
     Page page;
     page.texture = _uploader.createTexture(_pageWidth, _pageHeight);
-    // Transparent white, so filtering at a glyph's edge blends towards its own colour, not black.
+    // Left unwritten: rows are cleared as shelves open (see clearRows), so a page costs memory only as
+    // it fills.
     page.pixels.resize(static_cast<std::size_t>(_pageWidth) * _pageHeight * 4);
-    for (std::size_t i = 0; i < page.pixels.size(); i += 4) {
-        page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
-        page.pixels[i + 3] = 0;
-    }
     page.nextShelfY = kPadding;
     _pages.push_back(std::move(page));
     return _pages.back();
+}
+
+void GlyphAtlas::clearRows(Page& page, int rows) {
+    if (rows <= page.clearedRows) return;
+    // Transparent white, so filtering at a glyph's edge blends towards its own colour, not black.
+    static constexpr std::uint8_t kClearWhite[4] = {255, 255, 255, 0};
+    const std::size_t pitch = static_cast<std::size_t>(_pageWidth) * 4;
+    for (int y = page.clearedRows; y < rows; ++y) {
+        std::uint8_t* row = &page.pixels[static_cast<std::size_t>(y) * pitch];
+        for (std::size_t x = 0; x < pitch; x += 4) std::memcpy(row + x, kClearWhite, 4);
+    }
+    page.clearedRows = rows;
 }
 
 void GlyphAtlas::markDirty(Page& page, const AtlasRect& rect) {

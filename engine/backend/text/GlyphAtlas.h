@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/backend/text/AtlasUploader.h"
+#include "engine/base/DefaultInitAllocator.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ struct AtlasRegion {
 
 class GlyphAtlas {
   public:
-    static constexpr int kDefaultPageSize = 1024;
+    static constexpr int kDefaultPageSize = 512;
     /** Empty pixels kept around every bitmap so linear filtering never reads a neighbour. */
     static constexpr int kPadding = 1;
 
@@ -43,7 +44,7 @@ class GlyphAtlas {
     int getPageWidth() const { return _pageWidth; }
     int getPageHeight() const { return _pageHeight; }
     TextureHandle getPageTexture(int page) const { return _pages[page].texture; }
-    /** The page's RGBA pixels, rows of getPageWidth() × 4 bytes. */
+    /** The page's RGBA pixels, rows of getPageWidth() × 4 bytes; defined in the rows its shelves reach. */
     const std::uint8_t* getPagePixels(int page) const { return _pages[page].pixels.data(); }
     /** What changed on the page since the last upload (bitmaps and their padding). */
     const AtlasRect& getDirtyRect(int page) const { return _pages[page].dirty; }
@@ -54,7 +55,8 @@ class GlyphAtlas {
     };
     struct Page {
         TextureHandle texture = 0;
-        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>> pixels;
+        int clearedRows = 0;  // rows from the top that hold defined pixels
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
         AtlasRect dirty;
@@ -63,6 +65,8 @@ class GlyphAtlas {
     bool place(Page& page, int width, int height, int& x, int& y);
     Page& addPage();
     void markDirty(Page& page, const AtlasRect& rect);
+    /** Clears the page's rows down to `rows` (exclusive) that are not clear yet. */
+    void clearRows(Page& page, int rows);
 
     AtlasUploader& _uploader;
     int _pageWidth, _pageHeight;

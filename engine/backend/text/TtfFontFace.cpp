@@ -20,7 +20,8 @@ TtfFontFace::TtfFontFace(TtfFontProvider& provider, _TTF_Font* font, int pixelSi
       _fallbackFamily(std::move(fallbackFamily)) {
     // Shipped fonts are bold faces already; emboldening them again would thicken and widen them.
     const char* style = TTF_FontFaceStyleName(_font);
-    _syntheticBold = bold && !(style && std::string(style).find("Bold") != std::string::npos);
+    _boldStyle = style && std::string(style).find("Bold") != std::string::npos;
+    _syntheticBold = bold && !_boldStyle;
     if (_syntheticBold) TTF_SetFontStyle(_font, TTF_STYLE_BOLD);
     _ascent = static_cast<float>(TTF_FontAscent(_font));
     _descent = static_cast<float>(-TTF_FontDescent(_font));
@@ -35,22 +36,45 @@ bool TtfFontFace::provides(char32_t codepoint) const {
     return TTF_GlyphIsProvided32(_font, codepoint) != 0;
 }
 
-bool TtfFontFace::getGlyph(char32_t codepoint, Glyph& out) {
+TtfFontFace::Entry& TtfFontFace::entryFor(char32_t codepoint) {
+    const bool ascii = codepoint < _ascii.size();
+    if (ascii && _ascii[codepoint]) return *_ascii[codepoint];
     auto it = _glyphs.find(codepoint);
     if (it == _glyphs.end()) {
         Entry entry;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
         if (provides(codepoint)) {
-            entry.found = rasterise(codepoint, entry.glyph);
+            entry.found = TTF_GlyphMetrics32(_font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0;
+            entry.glyph.advance = static_cast<float>(advance);
         } else if (_useFallback) {
             // The fallback face keeps the bitmap; positions are relative to the pen on the shared
             // baseline, so its own metrics place it correctly in this face's lines.
-            TtfFontFace* other = _provider.findFallbackFace(codepoint, _fallbackFamily, _pixelSize, _bold);
-            entry.found = other && other->getGlyph(codepoint, entry.glyph);
+            entry.fallback = _provider.findFallbackFace(codepoint, _fallbackFamily, _pixelSize, _bold);
+            entry.found = entry.fallback && entry.fallback->getAdvance(codepoint, entry.glyph.advance);
         }
         it = _glyphs.emplace(codepoint, entry).first;
     }
-    if (it->second.found) out = it->second.glyph;
-    return it->second.found;
+    // Map nodes never move, so the table can point into the map.
+    if (ascii) _ascii[codepoint] = &it->second;
+    return it->second;
+}
+
+bool TtfFontFace::getAdvance(char32_t codepoint, float& advance) {
+    const Entry& entry = entryFor(codepoint);
+    if (entry.found) advance = entry.glyph.advance;
+    return entry.found;
+}
+
+bool TtfFontFace::getGlyph(char32_t codepoint, Glyph& out) {
+    Entry& entry = entryFor(codepoint);
+    if (!entry.found) return false;
+    if (!entry.rasterised) {
+        entry.found = entry.fallback ? entry.fallback->getGlyph(codepoint, entry.glyph)
+                                     : rasterise(codepoint, entry.glyph);
+        entry.rasterised = true;
+    }
+    if (entry.found) out = entry.glyph;
+    return entry.found;
 }
 
 bool TtfFontFace::rasterise(char32_t codepoint, Glyph& out) {

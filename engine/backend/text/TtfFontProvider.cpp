@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/backend/text/TtfFontFace.h"
 #include "engine/base/Log.h"
@@ -26,6 +27,11 @@ TtfFontProvider::~TtfFontProvider() {
 
 FontFace* TtfFontProvider::getTtfFace(const std::string& assetPath, int pixelSize, bool bold) {
     const FontFile file{FileUtils::getInstance().fullPathForAsset(assetPath), 0};
+    if (bold) {
+        // A bold face drawn bold is drawn as it is: one face serves both, opened once.
+        TtfFontFace* plain = openFace(file, pixelSize, false, false, std::string());
+        if (plain && plain->hasBoldStyle()) return plain;
+    }
     return openFace(file, pixelSize, bold, false, std::string());
 }
 
@@ -55,12 +61,32 @@ TtfFontFace* TtfFontProvider::openFace(const FontFile& file, int pixelSize, bool
         // Said once at start.
     } else if (!FileUtils::getInstance().isFileExist(file.path)) {
         if (_reported.insert(file.path).second) logError("font file missing: %s", file.path.c_str());
-    } else if (TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index)) {
+    } else if (TTF_Font* font = openFromMemory(file, pixelSize)) {
         face = std::make_unique<TtfFontFace>(*this, font, pixelSize, bold, useFallback, fallbackFamily);
     } else if (_reported.insert(file.path).second) {
         logError("cannot open font %s: %s", file.path.c_str(), TTF_GetError());
     }
     return _faces.emplace(key, std::move(face)).first->second.get();
+}
+
+TTF_Font* TtfFontProvider::openFromMemory(const FontFile& file, int pixelSize) {
+    // Every size of a font reads the same bytes: read once, they are parsed from memory, not through
+    // a seek and a read per table.
+    // Large files (a collection of Korean and Japanese faces runs to tens of megabytes) are read by
+    // FreeType as it needs them.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file.path, error);
+    if (error || size > kMaxFileBytesInMemory) {
+        return TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    }
+    auto it = _fileBytes.find(file.path);
+    if (it == _fileBytes.end()) {
+        std::string bytes;
+        if (!FileUtils::getInstance().readFile(file.path, bytes)) return nullptr;
+        it = _fileBytes.emplace(file.path, std::move(bytes)).first;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
+    return source ? TTF_OpenFontIndexRW(source, 1, pixelSize, file.index) : nullptr;
 }
 
 TtfFontFace* TtfFontProvider::findFallbackFace(char32_t codepoint, const std::string& family, int pixelSize,

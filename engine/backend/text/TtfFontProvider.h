@@ -13,6 +13,8 @@
 #include "engine/backend/text/GlyphAtlas.h"
 #include "engine/render/Font.h"
 
+struct _TTF_Font;
+
 namespace engine {
 
 class TtfFontFace;
@@ -48,7 +50,11 @@ class TtfFontProvider : public FontProvider {
         auto operator<=>(const FaceKey&) const = default;
     };
 
+    static constexpr std::uintmax_t kMaxFileBytesInMemory = std::uintmax_t{4} << 20;
+    _TTF_Font* openFromMemory(const FontFile& file, int pixelSize);
+
     bool _ttfReady = false;
+    std::map<std::string, std::string> _fileBytes;  // font files read so far; outlive their faces
     GlyphAtlas _atlas;
     FontConfigResolver _resolver;
     std::map<FaceKey, std::unique_ptr<TtfFontFace>> _faces;  // null for files that failed

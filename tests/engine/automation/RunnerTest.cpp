@@ -135,6 +135,49 @@ TEST_F(RunnerTest, PlatformEventsBecomeTouchesInDesignUnitsKeysAndLifecycleCalls
     EXPECT_EQ(_application.foregrounds, 1);
 }
 
+TEST_F(RunnerTest, TickHookRunsAfterTheScriptsCommandsAndEndCommandsRunHoweverTheRunEnds) {
+    automation::ScriptPlayer script =
+        player("@end dump " + pathOf("end.json") + "\n@2 tap 10 20\n@9 dump " + pathOf("never.json") + "\n");
+    Runner runner(_backend, _application);
+    runner.setScriptPlayer(&script);
+    std::vector<std::string> seen;
+    runner.setTickHook([&](std::uint64_t tick) {
+        seen.push_back(std::to_string(tick) + ":" +
+                       std::to_string(EventDispatcher::getInstance().getInputRecord().size()));
+        // Ending here: the tick about to run does not.
+        if (tick == 4) Director::getInstance().end();
+    });
+    EXPECT_EQ(runner.run(), 0);
+    Director::getInstance().setBackend(&_backend);
+    // The tap of tick 2 is delivered before the hook of tick 2 looks.
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:0", "2:1", "3:2", "4:2"}));
+    EXPECT_EQ(_application.ticks, 3);
+    EXPECT_EQ(readJson("end.json")["tick"], 3);
+    EXPECT_FALSE(std::filesystem::exists(pathOf("never.json")));
+}
+
+TEST_F(RunnerTest, InputFilterDecidesOnThePlatformsTouchesAndKeysOnly) {
+    for (InputEvent::Type type :
+         {InputEvent::Type::PointerDown, InputEvent::Type::PointerUp, InputEvent::Type::KeyReleased,
+          InputEvent::Type::Background, InputEvent::Type::Foreground, InputEvent::Type::Quit}) {
+        InputEvent event;
+        event.type = type;
+        _backend.pushEvent(event);
+    }
+    Runner runner(_backend, _application);
+    int asked = 0;
+    runner.setInputFilter([&](const InputEvent&) {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(runner.run(), 0);
+    Director::getInstance().setBackend(&_backend);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(EventDispatcher::getInstance().getInputRecord().empty());
+    EXPECT_EQ(_application.backgrounds, 1);
+    EXPECT_EQ(_application.foregrounds, 1);
+}
+
 TEST_F(RunnerTest, QuitEventEndsTheRun) {
     InputEvent quit;
     quit.type = InputEvent::Type::Quit;

@@ -130,5 +130,55 @@ TEST_F(SchedulerTest, TimersOfNodesOutOfTheSceneNeitherFireNorCount) {
     EXPECT_TRUE(looseFired.empty());
 }
 
+TEST_F(SchedulerTest, SuspendedTimersAreNotVisitedAndKeepTheirPlace) {
+    std::vector<std::string> order;
+    Node* early = Node::create();
+    Node* late = Node::create();
+    _scene->addChild(early);
+    _scene->addChild(late);
+    auto named = [&order](const char* name) { return [&order, name](float) { order.emplace_back(name); }; };
+    early->schedule(named("early"), 0.0f, "t");
+    // The middle timer wakes one before it and one after it; both keep their places in the order.
+    _node->schedule(
+        [&](float) {
+            order.emplace_back("middle");
+            if (Director::getInstance().getTickCount() == 3) {
+                Scheduler::getInstance().resume("t", early);
+                Scheduler::getInstance().resume("t", late);
+            }
+        },
+        0.0f, "t");
+    late->schedule(named("late"), 0.0f, "t");
+    Scheduler& scheduler = Scheduler::getInstance();
+    scheduler.suspend("t", early);
+    scheduler.suspend("t", late);
+    EXPECT_EQ(scheduler.getActiveEntryCount(), 1u);
+    EXPECT_TRUE(scheduler.isScheduled("t", early));
+    EXPECT_TRUE(scheduler.isSuspended("t", late));
+    tick(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"middle", "middle"}));
+    order.clear();
+    tick(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"middle", "late", "early", "middle", "late"}));
+    EXPECT_EQ(scheduler.getActiveEntryCount(), 3u);
+
+    // Suspended time does not count: a half-second timer set aside for a while fires half a second
+    // of running time after it started.
+    Ticks fired;
+    _node->schedule(note(fired), 0.5f, "half");
+    tick(10);
+    scheduler.suspend("half", _node);
+    tick(100);
+    scheduler.resume("half", _node);
+    tick(20);
+    EXPECT_EQ(fired, Ticks{134});
+
+    // A suspended timer still goes with its node.
+    RefPtr<Node> keepLate(late);
+    scheduler.suspend("t", late);
+    late->removeFromParent();
+    EXPECT_FALSE(scheduler.isScheduled("t", late));
+}
+
 }  // namespace
 }  // namespace engine

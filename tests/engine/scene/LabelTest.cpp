@@ -1,6 +1,7 @@
 // Labels measured with the real fonts through the null backend.
 #include <gtest/gtest.h>
 
+#include "engine/backend/text/GlyphAtlas.h"
 #include "engine/scene/Label.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -95,6 +96,30 @@ TEST_F(LabelTest, SystemFontLabelMeasuresToo) {
     ASSERT_NE(label, nullptr);
     EXPECT_GT(label->getContentSize().width, 15.0f);
     EXPECT_EQ(label->getMissingGlyphCount(), 0u);
+}
+
+TEST_F(LabelTest, AResizedWindowGetsGlyphsOfItsDensityInTheSameBox) {
+    Label* label = arial("Score 88", 16);
+    const Size box = label->getContentSize();
+    const Rect ink = inkOf(label);
+    auto glyphPixelHeight = [label] {
+        RenderList list;
+        label->draw(list, AffineTransform());
+        const std::vector<Vertex>& v = list.getVertices();
+        float v0 = v[0].v, v1 = v[0].v;
+        for (std::size_t i = 0; i < 6; ++i) {
+            v0 = std::min(v0, v[i].v);
+            v1 = std::max(v1, v[i].v);
+        }
+        return (v1 - v0) * static_cast<float>(GlyphAtlas::kDefaultPageSize);
+    };
+    const float before = glyphPixelHeight();
+    Director::getInstance().getView()->setWindowPixelSize(Size(960, 1440));
+    EXPECT_NEAR(glyphPixelHeight() / before, 2.0f, 0.2f);  // rasterised anew, not stretched
+    EXPECT_EQ(label->getContentSize(), box);
+    const Rect inkAfter = inkOf(label);
+    EXPECT_NEAR(inkAfter.size.width, ink.size.width, 1.0f);
+    EXPECT_NEAR(inkAfter.getMidX(), ink.getMidX(), 0.5f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Random.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/scene/ParticleSystem.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -87,6 +88,30 @@ TEST_F(ParticleSystemTest, ParticlesDoNotChangeTheGameDraws) {
     ASSERT_GT(p->getParticleCount(), 0u);
     ASSERT_GT(Director::getInstance().getRenderList().getTriangleCount(), 0u);
     for (int value : expected) EXPECT_EQ(randomInt(0, 1 << 30), value);
+}
+
+TEST_F(ParticleSystemTest, StoppedEmptySystemsCostNoTickUntilRestarted) {
+    Scheduler& scheduler = Scheduler::getInstance();
+    const std::size_t before = scheduler.getActiveEntryCount();
+    RefPtr<ParticleSystem> p = ParticleSystem::createExplosion(20);
+    p->stopSystem();
+    _scene->addChild(p.get());
+    EXPECT_TRUE(p->isIdle());
+    EXPECT_EQ(scheduler.getActiveEntryCount(), before);
+
+    p->resetSystem();
+    EXPECT_EQ(scheduler.getActiveEntryCount(), before + 1);
+    tick(6);
+    EXPECT_EQ(p->getParticleCount(), 20u);
+    tick(120);  // stopped after a tenth of a second, every particle dead by now
+    EXPECT_TRUE(p->isIdle());
+    EXPECT_EQ(scheduler.getActiveEntryCount(), before);
+
+    // Asked to remove itself while idle, it leaves at the next tick as an updated one would.
+    p->setAutoRemoveOnFinish(true);
+    EXPECT_EQ(p->getParent(), _scene);
+    tick();
+    EXPECT_EQ(p->getParent(), nullptr);
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
         EXPECT_EQ(files.getWritablePath(), _folder + "home/.local/share/zantic/");
         EXPECT_TRUE(isFolder(_folder + "home/.local/share/zantic"));
     }
+    {
+        // A relative XDG value is no place at all, by the desktop convention: the home folder's applies.
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/xdg");
+        ScopedEnv home("HOME", (_folder + "home").c_str());
+        EXPECT_EQ(FileUtils::getDefaultWritablePath(), _folder + "home/.local/share/zantic/");
+    }
 }
 
 TEST_F(FileUtilsTest, AnUnusableWritableFolderIsToldOnceAndItsWritesFailQuietly) {

@@ -63,6 +63,27 @@ TEST_F(SettingsStoreTest, OnlyFlushPersists) {
     EXPECT_EQ(store().getIntegerForKey("level"), 3);
 }
 
+TEST_F(SettingsStoreTest, KeptInMemoryTheStoreReadsTheFileAndNeverTouchesIt) {
+    store().setIntegerForKey("level", 3);
+    ASSERT_TRUE(store().flush());
+    const std::string before = readText(settingsPath());
+    store().resetForTests();
+    store().setKeepsChangesInMemory(true);
+    EXPECT_EQ(store().getIntegerForKey("level"), 3);
+    store().setIntegerForKey("level", 4);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(store().getIntegerForKey("level"), 4);
+    EXPECT_EQ(readText(settingsPath()), before);
+
+    // Nor is an unreadable file moved aside.
+    writeText(settingsPath(), "garbage");
+    store().reload();
+    store().setIntegerForKey("level", 5);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(readText(settingsPath()), "garbage");
+    EXPECT_EQ(listFolder(_folder), std::vector<std::string>{"settings.plist"});
+}
+
 TEST_F(SettingsStoreTest, AbsentKeysGiveTheDefaults) {
     EXPECT_FALSE(store().hasKey("missing"));
     EXPECT_EQ(store().getIntegerForKey("missing"), 0);

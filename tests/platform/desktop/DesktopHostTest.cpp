@@ -81,6 +81,18 @@ TEST_F(DesktopHostTest, KeepsTheTenBestFinalScoresInTheDataFolder) {
     EXPECT_EQ(reread.getScores(), (std::vector<int>{40, 40, 40, 31, 25, 22, 18, 12, 9, 7}));
 }
 
+TEST_F(DesktopHostTest, ScoresKeptInMemoryRankButLeaveTheBoardsFileAsItWas) {
+    LocalLeaderboard({leaderboardPath()}).submit(20);
+    const std::string before = ::engine::testing::readText(leaderboardPath());
+    DesktopHost desktop({false, true, FileUtils::getInstance().getWritablePath(), true});
+    DeviceServices::setNativeCalls(&desktop);
+    startScene();
+    DeviceServices::updateTopScore(30);
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{30, 20}));
+    EXPECT_EQ(::engine::testing::readText(leaderboardPath()), before);
+    DeviceServices::setNativeCalls(nullptr);
+}
+
 TEST_F(DesktopHostTest, AnUnreadableLeaderboardIsSetAsideNotOverwritten) {
     { std::ofstream(leaderboardPath()) << "not a property list"; }
     LocalLeaderboard board(leaderboardPath());
