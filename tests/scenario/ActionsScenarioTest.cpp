@@ -81,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ActionsScenario,
 
 TEST(ResumeScenario, ASaveResumedInANewRunAfterTheAdvertisementGivesTheSameGame) {
     scenario::TempFolder data("zantic-saved-game");
-    scenario::ScenarioOptions options;
-    options.dataDir = data.path();
+    const scenario::ScenarioOptions options = scenario::ScenarioOptions::onData(data.path());
     const scenario::ScenarioRun first =
         scenario::runZantic({"--seed", "7"}, scenario::readScript("save_game.txt"), options);
     ASSERT_EQ(first.exitStatus, 0) << first.stderrText;

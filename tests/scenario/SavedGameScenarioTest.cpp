@@ -59,10 +59,9 @@ TEST(SavedGameScenario, AHandWrittenSaveAtTheEndsOfEveryRangeResumesDrawsAndPlay
            "<key>Index_Count</key><integer>8</integer>"
            "<key>SAVE_TUTORIAL</key><true/><key>PULL_TUTORIAL</key><integer>3</integer>"
            "</dict></plist>";
-    scenario::ScenarioOptions options;
-    options.dataDir = data.path();
     const scenario::ScenarioRun run =
-        scenario::runZantic({"--seed", "5"}, scenario::readScript("resume_and_play.txt"), options);
+        scenario::runZantic({"--seed", "5"}, scenario::readScript("resume_and_play.txt"),
+                            scenario::ScenarioOptions::onData(data.path()));
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
 
     const Json& resumed = run.dump("resumed.json")["scene"];
@@ -119,17 +118,15 @@ std::function<void()> fullDiskWith(const fs::path& dataDir, const fs::path& earl
 
 TEST(SavedGameScenario, ASaveOnAFullDiskSaysSoKeepsThePreviousSaveAndPlayGoesOn) {
     scenario::TempFolder earlier("zantic-earlier-save");
-    scenario::ScenarioOptions normal;
-    normal.dataDir = earlier.path();
     const scenario::ScenarioRun first =
-        scenario::runZantic({"--seed", "7"}, scenario::readScript("save_game.txt"), normal);
+        scenario::runZantic({"--seed", "7"}, scenario::readScript("save_game.txt"),
+                            scenario::ScenarioOptions::onData(earlier.path()));
     ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
     const Json& saved = first.dump("saved.json");
     ASSERT_EQ(saved["scene"]["toast"]["text"], "Current status has been saved.");
 
     scenario::TempFolder mountPoint("zantic-full-disk");
-    scenario::ScenarioOptions full;
-    full.dataDir = mountPoint.path();
+    scenario::ScenarioOptions full = scenario::ScenarioOptions::onData(mountPoint.path());
     full.prepareChild = fullDiskWith(mountPoint.path(), earlier.path());
     const scenario::ScenarioRun run =
         scenario::runZantic({"--seed", "3"}, scenario::readScript("save_on_full_disk.txt"), full);

@@ -260,6 +260,13 @@ struct ScenarioOptions {
     double timeoutSeconds = 120.0;
     /** Run in the child just before zantic starts (see ChildProcess::Options::prepare). */
     std::function<void()> prepareChild;
+
+    /** The defaults, with `folder` as the data folder. */
+    static ScenarioOptions onData(const fs::path& folder) {
+        ScenarioOptions options;
+        options.dataDir = folder;
+        return options;
+    }
 };
 
 /** What one run of zantic left behind. */

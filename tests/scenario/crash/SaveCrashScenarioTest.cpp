@@ -134,9 +134,8 @@ TEST(SaveCrashScenario, AKillAtAnyMomentOfASaveLeavesTheOldSaveOrTheNewWhole) {
     // Every save the loop makes, from one run it finishes.
     scenario::TempFolder referenceData("zantic-kill-reference");
     prepareDataFolder(referenceData.path());
-    scenario::ScenarioOptions referenceOptions;
-    referenceOptions.dataDir = referenceData.path();
-    const scenario::ScenarioRun reference = scenario::runZantic({}, loop, referenceOptions);
+    const scenario::ScenarioRun reference =
+        scenario::runZantic({}, loop, scenario::ScenarioOptions::onData(referenceData.path()));
     ASSERT_EQ(reference.exitStatus, 0) << reference.stderrText;
     std::vector<Save> known;
     for (const std::string& name : scenario::dumpFilesOf(loop)) {
@@ -147,8 +146,7 @@ TEST(SaveCrashScenario, AKillAtAnyMomentOfASaveLeavesTheOldSaveOrTheNewWhole) {
 
     scenario::TempFolder data("zantic-kill-saves");
     prepareDataFolder(data.path());
-    scenario::ScenarioOptions options;
-    options.dataDir = data.path();
+    const scenario::ScenarioOptions options = scenario::ScenarioOptions::onData(data.path());
     std::mt19937 random(static_cast<std::uint32_t>(seed));
     // Each save begins with a temporary file of its bricks; a whole save takes 2 to 4 ms.
     std::uniform_int_distribution<int> killedSave(1, 3);
