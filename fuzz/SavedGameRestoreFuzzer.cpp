@@ -68,12 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PlayerStatus* player = PlayerStatus::sharedInstance();
     player->loadCurrentStatePreference(layer);
-    // A brick is restored only with a kind of the enumeration and a finite place.
+    // A brick is restored only with a kind of the enumeration and a finite place, and takes a hit
+    // whatever its hit points.
     for (Monster* brick : player->restoredBricks) {
         const engine::Vec2 at = brick->getSprite()->getPosition();
         if (!std::isfinite(at.x) || !std::isfinite(at.y)) std::abort();
+        brick->controlHPAndLabel(true);
     }
-    if (player->restoredBricks.size() > static_cast<std::size_t>(std::max(indexCount, 0))) std::abort();
+    const std::size_t most = static_cast<std::size_t>(std::clamp(indexCount, 0, SavedGame::kMaxBricks));
+    if (player->restoredBricks.size() > most) std::abort();
     player->restoredBricks.clear();
     layer->removeAllChildren();
     engine::ActionManager::getInstance().reset();
