@@ -165,7 +165,7 @@ void PlayerStatus::loadCurrentStatePreference(engine::Layer* layer) {
                        static_cast<float>(kBricksPerRow);
     int count = getIndexCount();
     if (count > SavedGame::kMaxBricks) {
-        engine::log("saved game lists %d bricks; the first %d are restored", count, SavedGame::kMaxBricks);
+        engine::log("saved game lists %d bricks; %d at most are rebuilt", count, SavedGame::kMaxBricks);
         count = SavedGame::kMaxBricks;
     }
     for (int i = 0; i < count; ++i) {
