@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class JvmEnvironment : public ::testing::Environment {
     void SetUp() override {
         std::string classPath = std::string("-Djava.class.path=") + ZANTIC_JNI_CLASSES;
         std::string library = std::string("-Dzantic.jni.library=") + ZANTIC_JNI_LIBRARY;
+        // A crash report goes to the temporary folder, never into the tree the test was started from.
+        std::string errorFile =
+            "-XX:ErrorFile=" +
+            (std::filesystem::temp_directory_path() / "zantic-jvm-hs_err_pid%p.log").string();
         JavaVMOption options[] = {
             {const_cast<char*>(classPath.c_str()), nullptr},
             {const_cast<char*>(library.c_str()), nullptr},
@@ -45,6 +50,7 @@ class JvmEnvironment : public ::testing::Environment {
             {const_cast<char*>("-Xrs"), nullptr},
             {const_cast<char*>("-Xmx64m"), nullptr},
             {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
+            {const_cast<char*>(errorFile.c_str()), nullptr},
             {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&captureJvmOutput)},
         };
         JavaVMInitArgs args{};
