@@ -38,11 +38,8 @@ namespace {
 // "NAME.tmp-PID" behind; each start clears those of its own files.
 void removeStaleTemporaries() {
     const std::string pending = std::filesystem::path(SavedGameJournal::getPendingFilePath()).filename();
-    for (const std::string& name :
-         {std::string(engine::SettingsStore::kFileName), std::string(SavedGame::kFileName), pending,
-          std::string(DesktopHost::kLeaderboardFile), std::string("screenshot1.png")}) {
-        engine::KeptCopies::removeStaleTemporaries(name);
-    }
+    engine::KeptCopies::removeStaleTemporaries({engine::SettingsStore::kFileName, SavedGame::kFileName,
+                                                pending, DesktopHost::kLeaderboardFile, "screenshot1.png"});
 }
 
 std::uint32_t seedFromClock() {

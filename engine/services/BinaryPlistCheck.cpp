@@ -53,6 +53,7 @@ class Checker {
             for (std::size_t i = 0; i < children.size(); ++i) {
                 if (children[i] >= _count) return fail(problem, "a reference to no object");
                 if (i < keys && !isText(children[i], problem)) return false;
+                if (nodes + pending.size() >= kMaxNodes) return fail(problem, "too many objects");
                 pending.emplace_back(children[i], depth + 1);
             }
         }
@@ -130,6 +131,8 @@ class Checker {
                 if (!lengthOf(marker, at, length)) return fail(problem, "a bad length");
                 const std::uint64_t refs = type == 0xD ? 2 : 1;
                 if (length > (_table - at) / _refSize / refs) return fail(problem, "references past the end");
+                // Refused before collecting, so a huge array never costs memory here.
+                if (length * refs > kMaxNodes) return fail(problem, "too many objects");
                 for (std::uint64_t i = 0; i < length * refs; ++i)
                     children.push_back(bigEndian(_data + at + i * _refSize, _refSize));
                 keysFirst = type == 0xD;

@@ -217,24 +217,13 @@ bool FileUtils::isNonRegularTarget(const std::string& path) const {
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
-    // The rename would put the file in place of a device node or a FIFO someone else uses.
-    if (isNonRegularTarget(path)) {
-        logError("cannot write %s: it exists and is not a regular file", path.c_str());
-        return false;
-    }
-    // A writable folder known to be unusable was reported once already; its every write failing is no news.
-    const bool reported = !_writablePathProblem.empty() && path.rfind(_writablePath, 0) == 0;
-    const std::string temp = getTemporaryPath(path);
+bool FileUtils::writeTemporaryFile(const std::string& temp, const std::string& bytes, std::string& failure) {
     // A leftover of an earlier process that had our number goes; anything else in the way stays.
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         // Nothing was created, so there is nothing to clean up (the name may even be someone's folder).
-        if (!reported) {
-            logError("cannot write %s: cannot create %s: %s", path.c_str(), temp.c_str(),
-                     std::strerror(errno));
-        }
+        failure = "cannot create " + temp + ": " + std::strerror(errno);
         return false;
     }
     const char* step = nullptr;
@@ -248,17 +237,32 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         step = "close";
         error = errno;
     }
-    if (step == nullptr && ::rename(temp.c_str(), path.c_str()) != 0) {
-        step = "rename";
-        error = errno;
-    }
-    if (step != nullptr) {
-        ::unlink(temp.c_str());
-        if (!reported) logError("cannot write %s: %s failed: %s", path.c_str(), step, std::strerror(error));
+    if (step == nullptr) return true;
+    ::unlink(temp.c_str());
+    failure = std::string(step) + " failed: " + std::strerror(error);
+    return false;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const {
+    // The rename would put the file in place of a device node or a FIFO someone else uses.
+    if (isNonRegularTarget(path)) {
+        logError("cannot write %s: it exists and is not a regular file", path.c_str());
         return false;
     }
-    syncFolderOf(path);
-    return true;
+    // A writable folder known to be unusable was reported once already; its every write failing is no news.
+    const bool reported = !_writablePathProblem.empty() && path.rfind(_writablePath, 0) == 0;
+    const std::string temp = getTemporaryPath(path);
+    std::string failure;
+    if (writeTemporaryFile(temp, bytes, failure)) {
+        if (::rename(temp.c_str(), path.c_str()) == 0) {
+            syncFolderOf(path);
+            return true;
+        }
+        failure = std::string("rename failed: ") + std::strerror(errno);
+        ::unlink(temp.c_str());
+    }
+    if (!reported) logError("cannot write %s: %s", path.c_str(), failure.c_str());
+    return false;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {

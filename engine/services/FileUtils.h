@@ -78,6 +78,9 @@ class FileUtils {
         stands there. */
     bool isNonRegularTarget(const std::string& path) const;
 
+    /** Creates `temp` (a leftover of this process's number is replaced, nothing else), writes `bytes` and
+        syncs it. On failure nothing is left at `temp` and `failure` says which step failed and why. */
+    static bool writeTemporaryFile(const std::string& temp, const std::string& bytes, std::string& failure);
     /** The temporary file writeFileAtomically writes before its rename: `path` + ".tmp-" + this process's
         id. */
     static std::string getTemporaryPath(const std::string& path);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -60,7 +61,11 @@ bool KeptCopies::writeAside(const std::string& path, const std::string& suffix, 
                             std::string& aside) {
     // Written whole under the temporary name start-up clears, then linked to its free name.
     const std::string temp = FileUtils::getTemporaryPath(path);
-    if (!FileUtils::getInstance().writeFileAtomically(temp, bytes)) return false;
+    std::string failure;
+    if (!FileUtils::writeTemporaryFile(temp, bytes, failure)) {
+        logError("cannot keep a copy of %s: %s", path.c_str(), failure.c_str());
+        return false;
+    }
     const bool kept = moveToFreeName(temp, path + suffix, aside);
     if (!kept) {
         const int error = errno;
@@ -71,16 +76,18 @@ bool KeptCopies::writeAside(const std::string& path, const std::string& suffix, 
     return kept;
 }
 
-int KeptCopies::removeStaleTemporaries(const std::string& fileName) {
-    const std::string prefix = fileName + ".tmp-";
+int KeptCopies::removeStaleTemporaries(const std::vector<std::string>& fileNames) {
     int removed = 0;
     std::error_code error;
     for (const auto& entry :
          std::filesystem::directory_iterator(FileUtils::getInstance().getWritablePath(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos ||
+            std::find(fileNames.begin(), fileNames.end(), name.substr(0, mark)) == fileNames.end())
+            continue;
         pid_t pid = 0;
-        const char* digits = name.data() + prefix.size();
+        const char* digits = name.data() + mark + 5;
         const auto parsed = std::from_chars(digits, name.data() + name.size(), pid);
         if (parsed.ec != std::errc() || parsed.ptr != name.data() + name.size() || pid <= 0) continue;
         // A process that still runs may be writing it right now (another zantic on the same folder).

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,10 +16,10 @@ class KeptCopies {
         copy; the name used goes to `aside`. False (logged) when it cannot. */
     static bool writeAside(const std::string& path, const std::string& suffix, const std::string& bytes,
                            std::string& aside);
-    /** Removes what FileUtils::writeFileAtomically left beside `<writable folder>/<fileName>` when a
-        process died during a write: "<fileName>.tmp-PID" regular files whose process no longer runs.
-        Returns how many were removed (each is logged). */
-    static int removeStaleTemporaries(const std::string& fileName);
+    /** Removes what FileUtils::writeFileAtomically left in the writable folder beside any of `fileNames`
+        when a process died during a write: "<fileName>.tmp-PID" regular files whose process no longer
+        runs. One look through the folder; returns how many were removed (each is logged). */
+    static int removeStaleTemporaries(const std::vector<std::string>& fileNames);
 };
 
 }  // namespace engine

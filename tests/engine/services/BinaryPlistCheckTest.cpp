@@ -26,7 +26,7 @@ std::string binaryList(const std::vector<std::string>& objects) {
     trailer[6] = 1;  // offset size
     trailer[7] = 1;  // reference size
     trailer[15] = static_cast<char>(objects.size());
-    trailer[31] = static_cast<char>(tableOffset);
+    for (int i = 0; i < 8; ++i) trailer[31 - i] = static_cast<char>((tableOffset >> (8 * i)) & 0xFF);
     return bytes + trailer;
 }
 
@@ -48,6 +48,10 @@ TEST(BinaryPlistCheck, TurnsAwayWhatLibplistWouldChokeOn) {
         {"too short", "bplist00", "too short for a binary property list"},
         {"array holding itself", binaryList({bytesOf({0xA1, 0x00})}), "nested too deeply"},
         {"shared references", binaryList(bomb), "too many objects"},
+        // 2^17 references in one array, turned away before any of them is collected.
+        {"huge array",
+         binaryList({bytesOf({0xAF, 0x12, 0x00, 0x02, 0x00, 0x00}) + std::string(131072, '\0')}),
+         "too many objects"},
         {"NUL in a UTF-16 key", binaryList({bytesOf({0xD1, 1, 2}), bytesOf({0x61, 0, 0}), bytesOf({0x09})}),
          "a text holds a NUL"},
         {"NUL in a text", binaryList({bytesOf({0xA1, 1}), bytesOf({0x53, 'a', 0, 'b'})}),

@@ -45,12 +45,13 @@ TEST_F(KeptCopiesTest, StartUpRemovesOnlyTheTemporariesOfDeadWriters) {
     const std::string dead = "settings.plist.tmp-" + std::to_string(child);
     const std::string ours = "settings.plist.tmp-" + std::to_string(::getpid());
     const std::string living = "settings.plist.tmp-1";  // init runs as long as the machine does
-    for (const std::string& name :
-         {dead, ours, living, std::string("settings.plist.tmp-12x"), std::string("other.plist.tmp-1234567")})
+    const std::string deadOther = "leaderboard.plist.tmp-" + std::to_string(child);
+    for (const std::string& name : {dead, ours, living, deadOther, std::string("settings.plist.tmp-12x"),
+                                    std::string("other.plist.tmp-1234567")})
         writeText(pathOf(name), "partial");
     std::filesystem::create_directory(pathOf("settings.plist.tmp-7"));
 
-    EXPECT_EQ(KeptCopies::removeStaleTemporaries("settings.plist"), 2);
+    EXPECT_EQ(KeptCopies::removeStaleTemporaries({"settings.plist", "leaderboard.plist"}), 3);
     EXPECT_EQ(listFolder(_folder),
               (std::vector<std::string>{"other.plist.tmp-1234567", "settings.plist.tmp-1",
                                         "settings.plist.tmp-12x", "settings.plist.tmp-7"}));
