@@ -10,6 +10,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/PlistValues.h"
 
 namespace engine {
 
@@ -51,23 +52,15 @@ namespace {
 double numberOf(plist_t node) {
     if (!node) return 0.0;
     switch (plist_get_node_type(node)) {
-        case PLIST_UINT: {
-            uint64_t v = 0;
-            plist_get_uint_val(node, &v);
-            return static_cast<double>(v);
-        }
+        case PLIST_UINT:
+            return static_cast<double>(plistIntegerValue(node));
         case PLIST_REAL: {
             double v = 0;
             plist_get_real_val(node, &v);
             return v;
         }
-        case PLIST_STRING: {
-            char* s = nullptr;
-            plist_get_string_val(node, &s);
-            double v = s ? std::atof(s) : 0.0;
-            std::free(s);
-            return v;
-        }
+        case PLIST_STRING:
+            return std::atof(plistText(node).c_str());
         default:
             return 0.0;
     }
@@ -90,13 +83,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
         if (root) plist_free(root);
         return false;
     }
-    std::string textureName;
-    if (plist_t t = plist_dict_get_item(root, "texture"); t && plist_get_node_type(t) == PLIST_STRING) {
-        char* s = nullptr;
-        plist_get_string_val(t, &s);
-        if (s) textureName = s;
-        std::free(s);
-    }
+    const std::string textureName = plistText(plist_dict_get_item(root, "texture"));
     const float ppu = static_cast<float>(numberOf(plist_dict_get_item(root, "pixelsPerUnit")));
     plist_t frames = plist_dict_get_item(root, "frames");
     if (textureName.empty() || !frames || plist_get_node_type(frames) != PLIST_DICT) {
@@ -113,24 +100,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
         return false;
     }
     std::vector<Rect> regions;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(frames, &it);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(frames, it, &key, &value);
-        if (!key) break;
-        if (value && plist_get_node_type(value) == PLIST_DICT) {
-            Rect rect(static_cast<float>(numberOf(plist_dict_get_item(value, "x"))),
-                      static_cast<float>(numberOf(plist_dict_get_item(value, "y"))),
-                      static_cast<float>(numberOf(plist_dict_get_item(value, "w"))),
-                      static_cast<float>(numberOf(plist_dict_get_item(value, "h"))));
-            addSpriteFrame(SpriteFrame::create(texture, rect, ppu), key);
-            regions.push_back(rect);
-        }
-        std::free(key);
-    }
-    std::free(it);
+    forEachDictEntry(frames, [&](const char* key, plist_t value) {
+        if (plist_get_node_type(value) != PLIST_DICT) return;
+        Rect rect(static_cast<float>(numberOf(plist_dict_get_item(value, "x"))),
+                  static_cast<float>(numberOf(plist_dict_get_item(value, "y"))),
+                  static_cast<float>(numberOf(plist_dict_get_item(value, "w"))),
+                  static_cast<float>(numberOf(plist_dict_get_item(value, "h"))));
+        addSpriteFrame(SpriteFrame::create(texture, rect, ppu), key);
+        regions.push_back(rect);
+    });
     plist_free(root);
     _loadedSheets[plistAssetPath] = true;
     if (failedFile) failedFile->clear();

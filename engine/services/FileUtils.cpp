@@ -308,7 +308,8 @@ bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, pl
         return false;
     }
     // libplist 2.2 trusts too much of what it reads: it asserts on a NUL in a key and copies texts past
-    // their end, so what it would choke on is turned away first.
+    // their end, so what it would choke on is turned away first. (A NUL written as a character reference
+    // in XML it refuses itself.)
     const bool binary = bytes.compare(0, 8, "bplist00") == 0;
     std::string problem;
     if (binary && !isSafeBinaryPlist(bytes, problem)) {
@@ -322,12 +323,6 @@ bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, pl
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), out);
     if (*out == nullptr) {
         logError("property list %s is malformed", name.c_str());
-        return false;
-    }
-    if (hasTextWithNul(*out)) {
-        logError("property list %s is malformed: a text holds a NUL byte", name.c_str());
-        plist_free(*out);
-        *out = nullptr;
         return false;
     }
     return true;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace engine {
 
@@ -62,33 +61,6 @@ std::string plistText(plist_t node) {
     std::string result = text ? text : "";
     std::free(text);
     return result;
-}
-
-bool hasTextWithNul(plist_t root) {
-    // A list of pending nodes rather than recursion: a hostile file may nest thousands of levels.
-    std::vector<plist_t> pending = {root};
-    while (!pending.empty()) {
-        plist_t node = pending.back();
-        pending.pop_back();
-        switch (plist_get_node_type(node)) {
-            case PLIST_STRING: {
-                std::uint64_t length = 0;
-                const char* text = plist_get_string_ptr(node, &length);
-                if (text == nullptr || std::strlen(text) != length) return true;
-                break;
-            }
-            case PLIST_ARRAY:
-                for (std::uint32_t i = 0; i < plist_array_get_size(node); ++i)
-                    pending.push_back(plist_array_get_item(node, i));
-                break;
-            case PLIST_DICT:
-                forEachDictEntry(node, [&](const char*, plist_t value) { pending.push_back(value); });
-                break;
-            default:
-                break;
-        }
-    }
-    return false;
 }
 
 const char* plistTypeName(plist_t node) {

@@ -18,10 +18,6 @@ std::string plistIntegerText(plist_t node);
 void forEachDictEntry(plist_t dict, const std::function<void(const char* key, plist_t value)>& visit);
 /** The text of a PLIST_STRING node (empty for any other node). */
 std::string plistText(plist_t node);
-/** Whether a text anywhere in the tree holds a NUL byte. libplist 2.2 reads such texts (a raw NUL in
-    XML, or in a binary list's string) but then asserts on them or copies past their end, so a list
-    that has one is to be treated as malformed. */
-bool hasTextWithNul(plist_t root);
 /** "an integer", "a boolean", "a text", "a real", "an array", "a dictionary", "a date", "data", ... for
     log lines. */
 const char* plistTypeName(plist_t node);

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeptCopies.h"
+#include "engine/services/PlistValues.h"
 
 namespace {
 const char* const kScoresKey = "scores";
@@ -54,9 +55,7 @@ void LocalLeaderboard::load() {
         for (std::uint32_t i = 0; i < plist_array_get_size(list); ++i) {
             plist_t item = plist_array_get_item(list, i);
             if (plist_get_node_type(item) != PLIST_UINT) continue;
-            std::uint64_t raw = 0;
-            plist_get_uint_val(item, &raw);
-            const auto score = static_cast<std::int64_t>(raw);
+            const std::int64_t score = engine::plistIntegerValue(item);
             if (score > kSceneBuildScore && score <= INT32_MAX) _scores.push_back(static_cast<int>(score));
         }
         std::sort(_scores.begin(), _scores.end(), std::greater<int>());
