@@ -153,8 +153,11 @@ void Scheduler::sweep() {
 
 void Scheduler::reset() {
     if (_updating) {
-        for (Entry* entry : _active) {
-            if (entry->alive) kill(*entry);
+        // Suspended entries are off the active list, so every entry is reached through its target.
+        for (auto& [target, entries] : _byTarget) {
+            for (auto& entry : entries) {
+                if (entry->alive) kill(*entry);
+            }
         }
         return;
     }

@@ -178,6 +178,12 @@ TEST_F(SchedulerTest, SuspendedTimersAreNotVisitedAndKeepTheirPlace) {
     scheduler.suspend("t", late);
     late->removeFromParent();
     EXPECT_FALSE(scheduler.isScheduled("t", late));
+
+    // A reset from inside a callback drops the suspended timers too.
+    scheduler.suspend("t", early);
+    _node->schedule([&](float) { Scheduler::getInstance().reset(); }, 0.0f, "t");
+    tick();
+    EXPECT_EQ(scheduler.getEntryCount(), 0u);
 }
 
 }  // namespace
