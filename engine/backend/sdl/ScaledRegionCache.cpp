@@ -45,7 +45,12 @@ void ScaledRegionCache::put(TextureHandle texture, const PixelRect& from, float 
     }
     const Key key{texture, from.x, from.y, from.width, from.height, copy.width, copy.height};
     _bytes += copy.pixels.size() * 4;
-    _copies.insert_or_assign(key, std::move(copy));
+    if (auto it = _copies.find(key); it != _copies.end()) {
+        _bytes -= it->second.pixels.size() * 4;
+        it->second = std::move(copy);
+    } else {
+        _copies.emplace(key, std::move(copy));
+    }
 }
 
 void ScaledRegionCache::forget(TextureHandle texture) {

@@ -108,6 +108,13 @@ bool SdlBackend::openWindow(const std::string& title, int pixelWidth, int pixelH
     return true;
 }
 
+void SdlBackend::prepareTextureRegions(TextureHandle texture, const std::vector<Rect>& regions,
+                                       float texelsPerUnit, float pixelsPerUnit) {
+    // An accelerated renderer scales on the card: copies made for it would only hold up its first frame.
+    if (!_renderer || !_renderer->blitsRectangles()) return;
+    _textures.prepareRegions(texture, regions, texelsPerUnit, pixelsPerUnit);
+}
+
 void SdlBackend::setWindowIcon(const std::string& imagePath) {
     _iconPath = imagePath;
     applyWindowIcon();

@@ -41,10 +41,9 @@ class SdlBackend : public Backend {
 
     TextureHandle loadTexture(const std::string& path, int& pixelWidth, int& pixelHeight) override;
     void destroyTexture(TextureHandle texture) override;
+    /** Scales the regions ahead only where they are drawn scaled copies: on the software renderer. */
     void prepareTextureRegions(TextureHandle texture, const std::vector<Rect>& regions, float texelsPerUnit,
-                               float pixelsPerUnit) override {
-        _textures.prepareRegions(texture, regions, texelsPerUnit, pixelsPerUnit);
-    }
+                               float pixelsPerUnit) override;
 
     FontProvider& getFonts() override { return *_fonts; }
     AudioDevice& getAudio() override;

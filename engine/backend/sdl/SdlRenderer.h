@@ -33,6 +33,8 @@ class SdlRenderer {
     bool hasFrame() const { return _hasFrame; }
     /** Reads the whole output as packed RGB rows (width × 3 bytes each); false on failure. */
     bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height);
+    /** Whether sprites, glyphs and particles go through the blitter (SDL's software renderer). */
+    bool blitsRectangles() const { return _blitRectangles; }
 
   private:
     struct DrawBatch {

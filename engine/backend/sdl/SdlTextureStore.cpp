@@ -141,8 +141,11 @@ void SdlTextureStore::prepareRegions(TextureHandle texture, const std::vector<Re
                                                       from = std::move(from), texelsPerUnit,
                                                       pixelsPerUnit]() mutable {
         Decoded decoded = previous.get();
+        // Copies an earlier call made stay when they are of this density; only the new ones are scaled.
+        if (decoded.density != pixelsPerUnit) decoded.copies.clear();
         decoded.density = pixelsPerUnit;
         if (!decoded.image) return decoded;
+        const std::size_t earlier = decoded.copies.size();
         for (const PixelRect& region : from) {
             const int width = static_cast<int>(std::lround(region.width / texelsPerUnit * pixelsPerUnit));
             const int height = static_cast<int>(std::lround(region.height / texelsPerUnit * pixelsPerUnit));
@@ -157,7 +160,7 @@ void SdlTextureStore::prepareRegions(TextureHandle texture, const std::vector<Re
         }
         // The regions are independent: shared out over the machine's cores, largest first.
         std::vector<Decoded::Copy*> order;
-        for (Decoded::Copy& copy : decoded.copies) order.push_back(&copy);
+        for (std::size_t i = earlier; i < decoded.copies.size(); ++i) order.push_back(&decoded.copies[i]);
         std::sort(order.begin(), order.end(), [](const Decoded::Copy* a, const Decoded::Copy* b) {
             return a->from.width * a->from.height > b->from.width * b->from.height;
         });
