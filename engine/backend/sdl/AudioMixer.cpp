@@ -34,6 +34,14 @@ void AudioMixer::stopMusic() {
     _music = Channel{};
 }
 
+bool AudioMixer::uses(const SoundLibrary::Sound* sound) const {
+    if (_music.sound == sound) return true;
+    for (const Channel& c : _channels) {
+        if (c.sound == sound) return true;
+    }
+    return false;
+}
+
 void AudioMixer::stopAll() {
     for (Channel& c : _channels) c = Channel{};
     stopMusic();

@@ -23,7 +23,8 @@ class AudioMixer {
     void stopMusic();
     /** Whether music is playing (or waiting for its samples); false once it ended on its own. */
     bool isMusicPlaying() const { return _music.sound != nullptr; }
-    const SoundLibrary::Sound* getMusic() const { return _music.sound; }
+    /** Whether a channel or the music still reads `sound`'s samples. */
+    bool uses(const SoundLibrary::Sound* sound) const;
     void setMusicVolume(int volume) { _musicVolume = volume; }
     void stopAll();
     bool isPlaying(int channel) const {

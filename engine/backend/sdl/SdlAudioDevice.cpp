@@ -42,7 +42,6 @@ SdlAudioDevice::SdlAudioDevice() {
         log("no sound: no audio device (%s); running silently", SDL_GetError());
         return;
     }
-    _bufferFrames = have.samples;
     SDL_PauseAudioDevice(_device, 0);
 }
 
@@ -102,10 +101,13 @@ void SdlAudioDevice::stopMusic(bool releaseData) {
     if (!isOpen()) return;
     lock();
     _mixer.stopMusic();
+    if (releaseData && !_currentMusic.empty()) {
+        _sounds.release(_currentMusic);
+        _currentMusic.clear();
+        // Under the lock, so the audio thread cannot be reading what goes.
+        _sounds.freeReleased([this](const SoundLibrary::Sound* sound) { return _mixer.uses(sound); });
+    }
     unlock();
-    if (!releaseData || _currentMusic.empty()) return;
-    _sounds.release(_currentMusic);
-    _currentMusic.clear();
 }
 
 bool SdlAudioDevice::isMusicPlaying() {

@@ -25,14 +25,10 @@ class SdlAudioDevice : public AudioDevice {
 
     /** Whether a device was opened. */
     bool isOpen() const { return _device != 0; }
-    /** Samples per device buffer: what closing the device may wait for. */
-    int getBufferFrames() const { return _bufferFrames; }
     /** The process ends soon after: on destruction the device is only silenced, and it and SDL's sound
         part are left for the system to close, since closing waits for the sound thread to finish a few
         buffers (and a sound driver's device watcher to wake). */
     void leaveOpenAtExit() { _leaveOpen = true; }
-    /** Waits until every sound asked for is decoded (tests). */
-    void waitForDecoding() { _sounds.waitUntilIdle(); }
 
     void preloadMusic(const std::string& path) override;
     void preloadEffect(const std::string& path) override;
@@ -53,7 +49,6 @@ class SdlAudioDevice : public AudioDevice {
     void unlock();
 
     std::uint32_t _device = 0;
-    int _bufferFrames = 0;
     bool _audioSubsystem = false;
     bool _leaveOpen = false;
     SoundLibrary _sounds;

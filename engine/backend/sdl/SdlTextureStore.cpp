@@ -96,7 +96,6 @@ bool SdlTextureStore::resolve(Entry& entry) {
         }
         if (!entry.image || entry.image->width != entry.width || entry.image->height != entry.height) {
             entry.image.reset();
-            entry.failed = true;
             logError("cannot load image %s: %s", entry.path.c_str(), "its pixels cannot be decoded");
         }
     }

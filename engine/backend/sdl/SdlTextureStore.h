@@ -74,7 +74,6 @@ class SdlTextureStore : public AtlasUploader {
         int width = 0, height = 0;
         int clearedRows = -1;  // an atlas page's rows holding pixels; -1 for a decoded image (all)
         bool live = false;
-        bool failed = false;
     };
     Entry* entryOf(TextureHandle texture);
     /** Waits for the entry's pixels; false when there are none. */

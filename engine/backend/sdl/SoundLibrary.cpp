@@ -42,9 +42,15 @@ SoundLibrary::Sound* SoundLibrary::get(const std::string& path) {
 void SoundLibrary::release(const std::string& path) {
     auto it = _sounds.find(path);
     if (it == _sounds.end()) return;
-    // Kept until the library goes: the decoding thread or a channel may still hold it.
+    // Kept until freeReleased() finds it unused: the decoding thread or a channel may still hold it.
     if (it->second) _released.push_back(std::move(it->second));
     _sounds.erase(it);
+}
+
+void SoundLibrary::freeReleased(const std::function<bool(const Sound*)>& inUse) {
+    std::erase_if(_released, [&](const std::unique_ptr<Sound>& sound) {
+        return sound->isDone() && !inUse(sound.get());
+    });
 }
 
 void SoundLibrary::waitUntilIdle() {

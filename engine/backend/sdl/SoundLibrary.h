@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,8 +50,11 @@ class SoundLibrary {
     /** The sound of a file, its decoding queued on first request; null (logged once per file) when the
         file cannot be read. */
     Sound* get(const std::string& path);
-    /** Forgets a file's sound (its samples are freed once decoding is over and nothing plays them). */
+    /** Forgets a file's sound: a later get() reads and decodes it again. Its samples are freed by
+        freeReleased() once its decoding is over and nothing plays it. */
     void release(const std::string& path);
+    /** Frees the released sounds whose decoding is over and for which `inUse` is false. */
+    void freeReleased(const std::function<bool(const Sound*)>& inUse);
     /** Waits until every queued file is decoded (tests). */
     void waitUntilIdle();
 
