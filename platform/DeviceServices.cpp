@@ -2,7 +2,6 @@
 
 #include "platform/NativeCallInterface.h"
 #include "platform/RecordingNativeCalls.h"
-#include "platform/RewardAdRequests.h"
 
 namespace {
 NativeCallInterface* installed = nullptr;
@@ -85,7 +84,5 @@ void DeviceServices::showInterstitial() {
 }
 
 void DeviceServices::showRewardAd(int kind) {
-    // Counted before the call: a host may answer within it.
-    RewardAdRequests::noteRequest(kind);
     call("showRewardAd", "(I)V", {kind});
 }

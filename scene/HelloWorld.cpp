@@ -10,7 +10,6 @@
 #include "engine/services/AudioEngine.h"
 #include "persistence/PlayerStatus.h"
 #include "platform/DeviceServices.h"
-#include "platform/RewardAdRequests.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
@@ -35,8 +34,6 @@ HelloWorld* HelloWorld::create() {
 
 HelloWorld::HelloWorld() {
     currentScene = this;
-    // Answers to what an earlier scene asked of the host are not this scene's.
-    RewardAdRequests::forgetAll();
 }
 
 HelloWorld::~HelloWorld() {

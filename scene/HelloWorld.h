@@ -62,6 +62,9 @@ class HelloWorld : public engine::Layer,
     /** A new engine scene holding one game scene. */
     static engine::Scene* createScene();
     static HelloWorld* create();
+    /** The kinds of rewarded advertisement the scene asks the host for, echoed in its answer. */
+    static constexpr int kContinueAdKind = 0;
+    static constexpr int kResumeAdKind = 1;
 
     HelloWorld();
     ~HelloWorld() override;
@@ -247,6 +250,8 @@ class HelloWorld : public engine::Layer,
     bool _isPauseShown = false;
     // A game over's continue dialog is open and has not been answered by the host.
     bool _isContinueOffered = false;
+    // Resume advertisements this scene asked for that the host has not answered yet.
+    int _resumeAdsAsked = 0;
     int _fireTick = 0;
     int _firedBallCount = 0;
     int _launchedBallCount = 0;

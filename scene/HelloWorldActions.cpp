@@ -148,7 +148,9 @@ void HelloWorld::alertAction(int tag, int yes) {
     if (yes == 0 && tag == QUESTION_DESTROY) {
         _gameState = GAME_SHOOTING;
     } else if (yes == 1 && tag == QUESTION_RESUME) {
-        DeviceServices::showRewardAd(1);
+        // Counted before the call: a host may answer within it.
+        ++_resumeAdsAsked;
+        DeviceServices::showRewardAd(kResumeAdKind);
     } else if (yes == 1 && tag == QUESTION_DESTROY) {
         scheduleOnce([this](float) { alertExeBallDestroy(); }, kConfirmedActionDelay, "alertExeBallDestroy");
     }

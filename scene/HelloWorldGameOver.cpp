@@ -155,7 +155,7 @@ void HelloWorld::retryFunc() {
 
 void HelloWorld::doEndGameItemClicked(UIEndGame* endGame, bool continueChosen) {
     if (continueChosen) {
-        DeviceServices::showRewardAd(0);
+        DeviceServices::showRewardAd(kContinueAdKind);
         return;
     }
     showResultScreen("");

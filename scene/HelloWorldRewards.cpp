@@ -1,20 +1,19 @@
 // The host's answers to rewarded advertisements: the continue (kind 0) and the resume (any other kind).
 #include "engine/base/Log.h"
 #include "persistence/PlayerStatus.h"
-#include "platform/RewardAdRequests.h"
 #include "playfield/Bricks.h"
 #include "scene/HelloWorld.h"
 
 using namespace engine;
 
 void HelloWorld::successRewardAd(int kind) {
-    const bool asked = RewardAdRequests::takeAnswer(kind);
     if (kind != 0) {
         // Only the scene that asked to resume rebuilds itself, and once per request.
-        if (!asked) {
+        if (kind != kResumeAdKind || _resumeAdsAsked == 0) {
             log("reward answer %d: no resume was asked; ignored", kind);
             return;
         }
+        --_resumeAdsAsked;
         scheduleOnce([this](float) { alertExeReplaceScene(); }, 0.1f, "alertExeReplaceScene");
         return;
     }

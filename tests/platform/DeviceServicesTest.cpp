@@ -11,7 +11,6 @@
 #include "platform/DeviceServices.h"
 #include "platform/HostCallRecord.h"
 #include "platform/NativeCallInterface.h"
-#include "platform/RewardAdRequests.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 namespace {
@@ -43,10 +42,7 @@ class FakeHost : public NativeCallInterface {
 class DeviceServicesTest : public ::testing::Test {
   protected:
     void SetUp() override { DeviceServices::setNativeCalls(&_host); }
-    void TearDown() override {
-        DeviceServices::setNativeCalls(nullptr);
-        RewardAdRequests::forgetAll();
-    }
+    void TearDown() override { DeviceServices::setNativeCalls(nullptr); }
     FakeHost _host;
 };
 
@@ -71,16 +67,6 @@ TEST_F(DeviceServicesTest, AMethodTheHostLacksIsLookedUpAndSkipped) {
     EXPECT_EQ(_host.lookups.size(), 14u);
     ASSERT_EQ(_host.calls.size(), 1u);
     EXPECT_EQ(_host.calls[0].name, "showBanner");
-}
-
-TEST_F(DeviceServicesTest, ARewardRequestIsOutstandingUntilItsAnswer) {
-    DeviceServices::showRewardAd(1);
-    DeviceServices::showRewardAd(1);
-    EXPECT_EQ(RewardAdRequests::getOutstanding(1), 2);
-    EXPECT_FALSE(RewardAdRequests::takeAnswer(2));
-    EXPECT_TRUE(RewardAdRequests::takeAnswer(1));
-    EXPECT_TRUE(RewardAdRequests::takeAnswer(1));
-    EXPECT_FALSE(RewardAdRequests::takeAnswer(1));
 }
 
 TEST(HostCallRecordTest, KeepsTheNewestCallsOnly) {

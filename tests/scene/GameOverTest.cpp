@@ -295,7 +295,7 @@ TEST_F(GameOverTest, AResumeAnswerRebuildsTheScene0Point1SecondsLaterOnlyWhenAsk
     PlayerStatus::sharedInstance()->setSavedScore(42);
     ASSERT_TRUE(
         PlayerStatus::sharedInstance()->saveCurrentStatePreference(_scene->getBricks()->getBrickList()));
-    DeviceServices::showRewardAd(1);
+    _scene->alertAction(QUESTION_RESUME, 1);  // YES to the resume question asks the host
     _scene->failedRewardAd(1);
     ticks(5);
     EXPECT_EQ(currentScene, before);

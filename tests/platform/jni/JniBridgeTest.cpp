@@ -63,7 +63,7 @@ TEST_F(JniBridgeTest, BothNativeMethodsReachTheCurrentScene) {
     EXPECT_TRUE(scene->getIsRetryUsed());
     EXPECT_EQ(scene->getChildByTag(102), nullptr);
 
-    DeviceServices::showRewardAd(1);  // the resume's advertisement, asked of the host
+    scene->alertAction(QUESTION_RESUME, 1);  // the resume's advertisement, asked of the host
     callNative("failedRewardAd", 1);
     ticks(6);
     EXPECT_NE(currentScene, scene) << "the resume rebuilds the scene";
