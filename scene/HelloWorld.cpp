@@ -237,13 +237,17 @@ bool HelloWorld::buildBricksFromSave(float& launchX) {
     return true;
 }
 
-void HelloWorld::buildPullHand() {
+Vec2 HelloWorld::getVisibleCentre() {
     const Size visible = Director::getInstance().getVisibleSize();
     const Vec2 origin = Director::getInstance().getVisibleOrigin();
+    return Vec2(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
+}
+
+void HelloWorld::buildPullHand() {
     PlayerStatus* player = PlayerStatus::sharedInstance();
 
     _pullHand = Sprite::createWithSpriteFrameName("hand.png");
-    _pullHand->setPosition(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
+    _pullHand->setPosition(getVisibleCentre());
     addChild(_pullHand);
     addHandCaption(_pullHand, 18, "LabelPull");
 

@@ -201,6 +201,10 @@ class HelloWorld : public engine::Layer,
     bool collideWithBrick(BallUnit* ball, Monster* brick, int& hitIndex, bool& hit);
     /** The continue's set-back: which bricks come back and where, into PlayerStatus's retry lists. */
     void planRetryBricks();
+    /** The centre of the visible area, where the overlays and questions stand. */
+    static engine::Vec2 getVisibleCentre();
+    /** Takes the continue dialog off the scene, if it is there ("endGame != NULL" in the log). */
+    void closeContinueDialog();
     /** Opens the result screen (state GAME_PAUSE, tag 103, z 1) named `name`. */
     void showResultScreen(const std::string& name);
     /** Replaces this scene by a new game scene with the 0.6 s zoom-and-flip and drops unused textures. */

@@ -22,12 +22,6 @@ using namespace engine;
 namespace {
 constexpr float kConfirmedActionDelay = 0.1f;
 
-Vec2 visibleCentre() {
-    const Size visible = Director::getInstance().getVisibleSize();
-    const Vec2 origin = Director::getInstance().getVisibleOrigin();
-    return Vec2(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
-}
-
 void playButtonSound() {
     AudioEngine::getInstance().playEffect("sounds/button.mp3", false, 1.0f, 0.0f, 1.0f);
 }
@@ -90,7 +84,7 @@ void HelloWorld::clickedPauseBtn() {
     PlayerStatus* player = PlayerStatus::sharedInstance();
     UIBtn* overlay = UIBtn::create(player->getScore(), player->getBestScore(), "Zantic");
     overlay->setDelegate(this);
-    overlay->setPosition(visibleCentre());
+    overlay->setPosition(getVisibleCentre());
     addChild(overlay, 1, SCENE_TAG_PAUSE_OVERLAY);
     overlay->jumpAnimation();
 }
@@ -113,11 +107,7 @@ void HelloWorld::onKeyReleased(int keyCode, Event*) {
             _gameState = GAME_PAUSE;
             _isPauseShown = false;
             _isResultShown = true;
-            if (Node* endGame = getChildByTag(SCENE_TAG_CONTINUE_DIALOG)) {
-                log("endGame != NULL");
-                endGame->removeAllChildren();
-                endGame->removeFromParent();
-            }
+            closeContinueDialog();
             break;
         case GAME_PAUSE:
             PlayerStatus::sharedInstance()->setGameState(1);
@@ -182,7 +172,7 @@ void HelloWorld::showQuestion(int tag, const char* text, const std::string& name
     popUp->setTag(tag);
     if (!name.empty()) popUp->setName(name);
     popUp->setDelegate(this);
-    popUp->setPosition(visibleCentre());
+    popUp->setPosition(getVisibleCentre());
     addChild(popUp, 10);
     popUp->scaleAnimation();
 }

@@ -107,11 +107,9 @@ void HelloWorld::gameOverControlFunc() {
         showResultScreen("");
         return;
     }
-    const Size visible = Director::getInstance().getVisibleSize();
-    const Vec2 origin = Director::getInstance().getVisibleOrigin();
     _gameState = GAME_CONTINUE;
     UIEndGame* dialog = UIEndGame::create();
-    dialog->setPosition(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
+    dialog->setPosition(getVisibleCentre());
     dialog->setDelegate(this);
     addChild(dialog, 1, SCENE_TAG_CONTINUE_DIALOG);
     dialog->scaleAnimation();
@@ -191,16 +189,22 @@ void HelloWorld::doResultItemClicked(UIResult* result, RESULT_TAG tag) {
     }
 }
 
+void HelloWorld::closeContinueDialog() {
+    if (Node* endGame = getChildByTag(SCENE_TAG_CONTINUE_DIALOG)) {
+        log("endGame != NULL");
+        endGame->removeAllChildren();
+        endGame->removeFromParent();
+    }
+}
+
 void HelloWorld::showResultScreen(const std::string& name) {
-    const Size visible = Director::getInstance().getVisibleSize();
-    const Vec2 origin = Director::getInstance().getVisibleOrigin();
     PlayerStatus* player = PlayerStatus::sharedInstance();
     _gameState = GAME_PAUSE;
     _isPauseShown = false;
     UIResult* result = UIResult::create(player->getScore(), player->getBestScore(), "Game Result");
     result->setDelegate(this);
     if (!name.empty()) result->setName(name);
-    result->setPosition(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
+    result->setPosition(getVisibleCentre());
     addChild(result, 1, SCENE_TAG_RESULT_SCREEN);
     result->jumpAnimation();
     _isResultShown = true;

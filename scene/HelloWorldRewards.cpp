@@ -24,11 +24,7 @@ void HelloWorld::successRewardAd(int kind) {
         return;
     }
     _isContinueOffered = false;
-    if (Node* endGame = getChildByTag(SCENE_TAG_CONTINUE_DIALOG)) {
-        log("endGame != NULL");
-        endGame->removeAllChildren();
-        endGame->removeFromParent();
-    }
+    closeContinueDialog();
     log("_adState == 0 size %zd", _bricks->getBrickList().size());
     retryFunc();
     _isRetryUsed = true;
