@@ -56,6 +56,7 @@ void HelloWorld::bricksCollision() {
             collideWithNearBricks(ball, hit);
         }
     }
+    if (hit) _bricks->refreshLabels();
 
     if (_brickHP > _skipMinBrickHP) {
         if (!hit) {
