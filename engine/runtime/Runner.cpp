@@ -65,9 +65,14 @@ void Runner::pollEvents() {
                 break;
             case InputEvent::Type::Foreground:
                 _application.willEnterForeground();
+                _redrawWanted = true;
                 break;
             case InputEvent::Type::Resized:
                 if (view && event.x > 0 && event.y > 0) view->setWindowPixelSize(Size(event.x, event.y));
+                _redrawWanted = true;
+                break;
+            case InputEvent::Type::Exposed:
+                _redrawWanted = true;
                 break;
             case InputEvent::Type::Quit:
                 director.end();
@@ -164,7 +169,12 @@ int Runner::run() {
         }
         if (director.isEnding()) break;
         if (now >= nextTickTime) nextTickTime = now + kTickSeconds;  // too far behind: drop the backlog
-        draw();
+        // A frame with no tick since the last would show the same picture again: only the window's own
+        // needs (uncovered, resized, back from the background) draw one then.
+        if (ticks > 0 || _redrawWanted) {
+            _redrawWanted = false;
+            draw();
+        }
         now = _backend.getSeconds();
         // With vsync the present already waited; otherwise nap until the next tick is due.
         if (nextTickTime > now) _backend.sleepSeconds(nextTickTime - now);

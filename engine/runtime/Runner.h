@@ -60,6 +60,7 @@ class Runner {
     std::function<void(std::uint64_t)> _tickHook;
     std::function<bool(const InputEvent&)> _inputFilter;
     bool _drewFrame = false;
+    bool _redrawWanted = false;  // the window needs a frame even without a tick
 };
 
 }  // namespace engine
