@@ -1,7 +1,5 @@
 // The main loop on the null backend: when script commands run relative to ticks, what platform events
 // become, and how a run ends.
-#include <algorithm>
-#include <functional>
 #include <string>
 
 #include "engine/automation/Script.h"
@@ -49,24 +47,6 @@ class CountingApplication : public Application {
     int ticks = 0;
     int backgrounds = 0;
     int foregrounds = 0;
-};
-
-// A window's clock that moves only while the loop naps; a nap lasts at most `longestNap`, as a nap woken
-// early would.
-class PacedBackend : public NullBackend {
-  public:
-    double getSeconds() const override { return _now; }
-    void sleepSeconds(double seconds) override {
-        _now += std::min(seconds, longestNap);
-        if (onNap) onNap();
-    }
-    bool isRealTime() const override { return true; }
-
-    double longestNap = 1.0;
-    std::function<void()> onNap;
-
-  private:
-    double _now = 0.0;
 };
 
 class RunnerTest : public engine::testing::AutomationTest {
@@ -198,35 +178,6 @@ TEST_F(RunnerTest, InputFilterDecidesOnThePlatformsTouchesAndKeysOnly) {
     EXPECT_EQ(_application.foregrounds, 1);
 }
 
-TEST_F(RunnerTest, AWindowPresentsAFrameOnlyAfterATickOrWhenTheWindowAsksForOne) {
-    const auto framesOf = [&](double longestNap, int exposeAtNap) {
-        PacedBackend window;
-        window.longestNap = longestNap;
-        int naps = 0;
-        window.onNap = [&] {
-            if (++naps != exposeAtNap) return;
-            InputEvent exposed;
-            exposed.type = InputEvent::Type::Exposed;
-            window.pushEvent(exposed);
-        };
-        Director::getInstance().setBackend(&window);
-        _application.ticks = 0;
-        Runner runner(window, _application);
-        runner.setMaxTicks(120);
-        runner.run();
-        Director::getInstance().setBackend(&_backend);
-        EXPECT_EQ(_application.ticks, 120);
-        return window.getPresentedFrameCount();
-    };
-    const std::uint64_t paced = framesOf(1.0, 0);
-    EXPECT_LE(paced, 120u);
-    EXPECT_GE(paced, 119u);
-    // Naps that end early, several between two ticks, draw nothing more; an uncovered window does.
-    EXPECT_EQ(framesOf(0.004, 0), paced);
-    // Nap 52 ends between two ticks (five naps make one tick's time).
-    EXPECT_EQ(framesOf(0.004, 52), paced + 1);
-}
-
 TEST_F(RunnerTest, QuitEventEndsTheRun) {
     InputEvent quit;
     quit.type = InputEvent::Type::Quit;
@@ -317,7 +268,22 @@ TEST_F(RunnerTest, AWindowFrameRunsTheTicksTheClockOwesAndDropsALongerBacklog) {
     EXPECT_EQ(ticksAfterFrameAt(110.0), Runner::kMaxCatchUpTicks);
     EXPECT_EQ(ticksAfterFrameAt(110.0 + 0.5 * kTickSeconds), 0);
     EXPECT_EQ(ticksAfterFrameAt(110.0 + 1.5 * kTickSeconds), 1);
-    EXPECT_GE(window.getPresentedFrameCount(), 6u);  // every frame draws
+    // Only the frames that ran a tick drew: the others would have shown the same picture again.
+    EXPECT_EQ(window.getPresentedFrameCount(), 4u);
+    // What the window itself needs is drawn without a tick.
+    for (InputEvent::Type type : {InputEvent::Type::Exposed, InputEvent::Type::Resized,
+                                  InputEvent::Type::Background, InputEvent::Type::Foreground}) {
+        InputEvent event;
+        event.type = type;
+        event.x = 480;
+        event.y = 720;
+        window.pushEvent(event);
+    }
+    const std::uint64_t before = window.getPresentedFrameCount();
+    EXPECT_EQ(ticksAfterFrameAt(110.0 + 1.6 * kTickSeconds), 0);
+    EXPECT_EQ(window.getPresentedFrameCount(), before + 1);
+    EXPECT_EQ(ticksAfterFrameAt(110.0 + 1.7 * kTickSeconds), 0);
+    EXPECT_EQ(window.getPresentedFrameCount(), before + 1);
 
     Director::getInstance().end();
     EXPECT_FALSE(runner.runFrame());
