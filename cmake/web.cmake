@@ -6,8 +6,17 @@
 # libraries come in through a folder of this build that holds them alone, never through the host's
 # whole include folder, which would shadow emscripten's own C library headers.
 
-# The browser's module runs one thread and no ASYNCIFY: the browser's animation frame drives the loop.
-set(ZANTIC_WEB_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sSTRICT=0)
+# What every module of this build links with. One thread (no -pthread: no SharedArrayBuffer, no special
+# server headers) and no ASYNCIFY, which makes the module much larger and re-entering it from the page
+# unsafe: the browser's animation frame drives the loop.
+set(ZANTIC_WEB_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1)
+
+# Makes `target` a module the page loads: a .js beside its .wasm, for the browser alone. emcc's own
+# .html output is not used: the page is ours (and 3.1.6's HTML minifier fails on Debian).
+function(zantic_web_module target)
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  target_link_options(${target} PRIVATE ${ZANTIC_WEB_LINK_OPTIONS} -sENVIRONMENT=web)
+endfunction()
 
 # ---- header-only libraries of the host, each through a narrow folder
 find_path(ZANTIC_NLOHMANN_PARENT nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
