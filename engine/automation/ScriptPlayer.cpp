@@ -91,7 +91,8 @@ void ScriptPlayer::run(const ScriptCommand& command) {
             if (Application* application = Application::getInstance()) application->willEnterForeground();
             break;
         case ScriptCommand::Kind::Resize:
-            if (View* view = Director::getInstance().getView()) view->setWindowPixelSize(Size(command.point.x, command.point.y));
+            if (View* view = Director::getInstance().getView())
+                view->setWindowPixelSize(Size(command.point.x, command.point.y));
             break;
     }
 }

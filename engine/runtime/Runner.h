@@ -38,7 +38,8 @@ class Runner {
     void setInputFilter(std::function<bool(const InputEvent&)> filter) { _inputFilter = std::move(filter); }
     /** Told of every platform event the runner delivers, before it acts on it, with the number of the
         tick it comes before and, for pointer events, the point in design units. */
-    void setEventObserver(std::function<void(std::uint64_t tick, const InputEvent&, Vec2 designPoint)> observer) {
+    void setEventObserver(
+        std::function<void(std::uint64_t tick, const InputEvent&, Vec2 designPoint)> observer) {
         _eventObserver = std::move(observer);
     }
 
