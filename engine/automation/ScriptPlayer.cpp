@@ -7,10 +7,10 @@
 #include "engine/automation/StateDump.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/render/View.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "engine/runtime/View.h"
 
 namespace engine::automation {
 
