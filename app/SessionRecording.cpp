@@ -1,6 +1,5 @@
 #include "app/SessionRecording.h"
 
-#include "engine/runtime/Runner.h"
 #include "engine/services/Language.h"
 
 namespace {
@@ -20,9 +19,9 @@ const char* languageCode(engine::LanguageType language) {
 }  // namespace
 
 bool beginSessionRecording(engine::automation::ScriptRecorder& recorder, const CommandLineOptions& options,
-                           std::uint32_t seed, std::string& error) {
+                           std::uint32_t seed, const std::string& version, std::string& error) {
     if (!recorder.open(options.recordFile, error)) return false;
-    recorder.comment(std::string("a session of zantic ") + engine::Runner::getVersion() +
+    recorder.comment("a session of zantic " + version +
                      "; replay it with: zantic --headless --script THIS-FILE");
     recorder.comment("it starts from the data folder the session had: replay on a copy of that folder");
     recorder.comment("(--data-dir) to play the same game; options given on the command line win over these");

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     // hint counters and ranks live in memory and end with the run.
     engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
     engine::automation::ScriptRecorder recorder;
-    if (!options.recordFile.empty() && !beginSessionRecording(recorder, options, seed, error)) {
+    if (!options.recordFile.empty() &&
+        !beginSessionRecording(recorder, options, seed, engine::Runner::getVersion(), error)) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
