@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
-#include "app/GameApplication.h"
-#include "app/TurnCounter.h"
+#include "app/GameSession.h"
 #include "engine/automation/ProfilingBackend.h"
 #include "engine/automation/RewardAds.h"
 #include "engine/automation/Script.h"
-#include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
@@ -126,35 +123,10 @@ int main(int argc, char** argv) {
     }
     engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 
-    engine::automation::ScriptPlayer player(std::move(script));
-    TurnCounter turns;
-    std::optional<AutoPlayer> autoPlayer;
-    if (options.autoplay) autoPlayer.emplace(seed);
     int status = 0;
     {
-        GameApplication application;
-        application.setEndlessContinue(options.endlessContinue);
-        engine::Runner runner(backend, application);
-        runner.setScriptPlayer(&player);
-        runner.setMaxTicks(options.maxTicks);
-        runner.setTickHook([&](std::uint64_t tick) {
-            turns.observe();
-            if (options.turns && turns.getCount() >= *options.turns) {
-                director.end();
-                return;
-            }
-            if (autoPlayer) autoPlayer->beforeTick(tick);
-        });
-        if (options.autoplay) {
-            // The demo plays alone: a player's touch would fight its own, and the back key leaves it.
-            runner.setInputFilter([&director](const engine::InputEvent& event) {
-                if (event.type == engine::InputEvent::Type::KeyReleased &&
-                    event.keyCode == engine::kKeyCodeBack)
-                    director.end();
-                return false;
-            });
-        }
-        status = runner.run();
+        GameSession session(backend, options, std::move(script), seed);
+        status = session.getRunner().run();
     }
     engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);
