@@ -6,11 +6,11 @@
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/render/View.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/runtime/View.h"
 #include "engine/services/AudioEngine.h"
 
 namespace engine {
