@@ -126,47 +126,55 @@ EM_JS(void, zanticAudioClose, (), {
 
 }  // namespace
 
-WebAudioDevice::WebAudioDevice() {
-    zanticAudioInit();
+WebAudioDevice::WebAudioDevice(bool silent) : _silent(silent) {
+    if (!_silent) zanticAudioInit();
 }
 
 WebAudioDevice::~WebAudioDevice() {
-    zanticAudioClose();
+    if (!_silent) zanticAudioClose();
 }
 
 void WebAudioDevice::preloadMusic(const std::string& path) {
+    if (_silent) return;
     zanticAudioPreload(path.c_str());
 }
 
 void WebAudioDevice::preloadEffect(const std::string& path) {
+    if (_silent) return;
     zanticAudioPreload(path.c_str());
 }
 
 void WebAudioDevice::playMusic(const std::string& path, bool loop) {
+    if (_silent) return;
     zanticAudioPlayMusic(path.c_str(), loop ? 1 : 0);
 }
 
 void WebAudioDevice::stopMusic(bool releaseData) {
+    if (_silent) return;
     zanticAudioStopMusic(releaseData ? 1 : 0);
 }
 
 bool WebAudioDevice::isMusicPlaying() {
-    return zanticAudioMusicPlaying() != 0;
+    return !_silent && zanticAudioMusicPlaying() != 0;
 }
 
 int WebAudioDevice::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+    if (_silent) return -1;
     return zanticAudioPlayEffect(path.c_str(), loop ? 1 : 0, pitch, pan, gain);
 }
 
 void WebAudioDevice::resumeAllEffects() {
+    if (_silent) return;
     zanticAudioResume();
 }
 
 void WebAudioDevice::setMusicVolume(float volume) {
+    if (_silent) return;
     zanticAudioVolume(1, volume);
 }
 
 void WebAudioDevice::setEffectsVolume(float volume) {
+    if (_silent) return;
     zanticAudioVolume(0, volume);
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 
 class WebAudioDevice : public AudioDevice {
   public:
-    WebAudioDevice();
+    /** A silent device (a headless run) makes no audio context and plays nothing. */
+    explicit WebAudioDevice(bool silent);
     ~WebAudioDevice() override;
     WebAudioDevice(const WebAudioDevice&) = delete;
     WebAudioDevice& operator=(const WebAudioDevice&) = delete;
@@ -25,6 +26,9 @@ class WebAudioDevice : public AudioDevice {
     void resumeAllEffects() override;
     void setMusicVolume(float volume) override;
     void setEffectsVolume(float volume) override;
+
+  private:
+    bool _silent;
 };
 
 }  // namespace engine

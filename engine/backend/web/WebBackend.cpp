@@ -8,11 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/backend/null/NullAudioDevice.h"
 #include "engine/backend/web/ImageCodec.h"
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/EventDispatcher.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -79,7 +77,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void* userData) {
     if (std::strcmp(event->key, "Escape") != 0 && std::strcmp(event->key, "Backspace") != 0) return EM_FALSE;
     InputEvent key;
     key.type = InputEvent::Type::KeyReleased;
-    key.keyCode = kKeyCodeBack;
+    key.keyCode = WebBackend::kBackKeyCode;
     self(userData)->pushEvent(key);
     return EM_TRUE;  // Backspace would otherwise take the page back
 }
@@ -110,11 +108,7 @@ EM_BOOL onContextRestored(int, const void*, void* userData) {
 
 WebBackend::WebBackend(bool headless, std::string canvasSelector)
     : _headless(headless), _canvas(std::move(canvasSelector)), _fonts(_textures), _renderer(_textures) {
-    if (_headless) {
-        _audio = std::make_unique<NullAudioDevice>();
-    } else {
-        _audio = std::make_unique<WebAudioDevice>();
-    }
+    _audio = std::make_unique<WebAudioDevice>(_headless);
 }
 
 WebBackend::~WebBackend() {

@@ -15,6 +15,9 @@ namespace engine {
 
 class WebBackend : public Backend {
   public:
+    /** The engine's back key, which Escape and Backspace are. */
+    static constexpr int kBackKeyCode = 6;
+
     /** Draws into the canvas the CSS selector names. Headless, the canvas keeps the size asked for (the
         same frame as the desktop's --headless), ticks run back to back and nothing sounds; otherwise the
         canvas takes its box on the page times the device pixel ratio, so text is drawn sharp. */

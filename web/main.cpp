@@ -24,6 +24,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/NoticeOverlay.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Language.h"
 #include "engine/services/SettingsStore.h"
@@ -61,10 +62,15 @@ std::uint32_t seedFromClock() {
     return static_cast<std::uint32_t>(emscripten_get_now() * 1000.0);
 }
 
+// Notices go over whichever scene is running when they show.
+engine::Node* runningScene() {
+    return engine::Director::getInstance().getRunningScene();
+}
+
 void showNoticeAtStart(const std::string& title, const std::vector<std::string>& lines) {
     engine::Scheduler::getInstance().schedule(
-        [title, lines](float) { engine::NoticeOverlay::show(title, lines); }, nullptr, 0.0f, 0, 0.0f,
-        "WebMain.startNotice");
+        [title, lines](float) { engine::NoticeOverlay::show(runningScene(), title, lines); }, nullptr, 0.0f,
+        0, 0.0f, "WebMain.startNotice");
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -207,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE void zantic_after_game_time(int id, float seconds) {
 
 /** Shows a notice over the game: a title and lines separated by '\n'. */
 EMSCRIPTEN_KEEPALIVE void zantic_show_notice(const char* title, const char* lines) {
-    if (game()) engine::NoticeOverlay::show(title, splitLines(lines));
+    if (game()) engine::NoticeOverlay::show(runningScene(), title, splitLines(lines));
 }
 
 /** The local leaderboard, best first, as a JSON array of scores. */
@@ -220,7 +226,8 @@ EMSCRIPTEN_KEEPALIVE const char* zantic_leaderboard() {
 /** The browser's storage refused a copy of the data folder (full, or taken away): the player hears what a
     full disk would have told. */
 EMSCRIPTEN_KEEPALIVE void zantic_storage_failed() {
-    if (game()) engine::NoticeOverlay::show("", {getLocalizedMessage(LOCALIZED_MESSAGE_SAVE_FAILED)});
+    if (game())
+        engine::NoticeOverlay::show(runningScene(), "", {getLocalizedMessage(LOCALIZED_MESSAGE_SAVE_FAILED)});
 }
 }
 
