@@ -42,8 +42,8 @@ constexpr double kHeadlessSliceMilliseconds = 12.0;
 EM_JS(void, zanticReportFinished, (int status), {
     if (Module.zanticFinished) Module.zanticFinished(status);
 });
-EM_JS(void, zanticStartStorageSync, (), {
-    if (Module.zanticStorage) Module.zanticStorage.sync();
+EM_JS(void, zanticStartStorageSync, (const char* path), {
+    if (Module.zanticStorage) Module.zanticStorage.sync(UTF8ToString(path));
 });
 // Why the data folder cannot keep anything (storage refused, another tab writing); empty when it can.
 EM_JS(char*, zanticStorageProblem, (), {
@@ -154,7 +154,7 @@ int startRun(int argc, char** argv) {
     std::free(const_cast<char*>(storageProblemText));
     const bool isDataFolderUsable = files.setWritablePath(options.dataDir);
     // The browser keeps the folder in memory; every change is copied to its storage at once.
-    files.setDurabilityHook([](const std::string&) { zanticStartStorageSync(); });
+    files.setDurabilityHook([](const std::string& path) { zanticStartStorageSync(path.c_str()); });
 
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::seedRandom(seed);

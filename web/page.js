@@ -33,45 +33,85 @@
   let resolveDone;
   const done = new Promise((resolve) => { resolveDone = resolve; });
 
-  // ---- storage: the data folder lives in memory and is copied to IndexedDB after every change
+  // ---- storage: the data folder lives in memory and is copied to IndexedDB after every change. The file
+  // changed goes into the database at once, in a transaction begun before the module's call returns, so
+  // that a reload right after it still finds it; a whole-folder sync follows to settle everything else
+  // (temporary files gone, folders).
   const storage = {
     problem: "",
+    mounted: false,
     syncing: false,
     again: false,
     waiting: [],
-    pendingSince: null,
-    lastSyncMs: 0,
-    longestSyncMs: 0,
-    syncs: 0,
+    writesInFlight: 0,
+    // How long a change stayed in memory only: from the module's write to the database's commit.
+    lastMemoryOnlyMs: 0,
+    longestMemoryOnlyMs: 0,
+    writes: 0,
     failures: 0,
-    mounted: false,
-    // Starts a copy now, or once the copy under way ends: one copy covers every change made before it.
-    sync() {
+    failed(error) {
+      this.failures++;
+      console.error("zantic: the browser's storage refused the data folder:", error);
+      if (Module._zantic_storage_failed) Module._zantic_storage_failed();
+    },
+    sync(path) {
       if (!this.mounted || this.problem) return;
-      if (this.pendingSince === null) this.pendingSince = performance.now();
+      if (path && path.startsWith(dataFolder + "/")) this.writeThrough(path);
+      this.syncFolder();
+    },
+    writeThrough(path) {
+      const db = IDBFS.dbs[dataFolder];
+      if (!db) return;
+      const since = performance.now();
+      let transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        if (FS.analyzePath(path).exists) {
+          IDBFS.loadLocalEntry(path, (error, entry) => { if (!error) store.put(entry, path); });
+        } else {
+          store.delete(path);
+        }
+        // Committed now rather than when the page next idles: the sooner it is on disk, the smaller the
+        // window in which a reload loses it.
+        if (transaction.commit) transaction.commit();
+      } catch (error) {
+        this.failed(error);
+        return;
+      }
+      this.writesInFlight++;
+      const settle = (error) => {
+        this.writesInFlight--;
+        this.writes++;
+        this.lastMemoryOnlyMs = performance.now() - since;
+        this.longestMemoryOnlyMs = Math.max(this.longestMemoryOnlyMs, this.lastMemoryOnlyMs);
+        if (error) this.failed(error);
+        this.settle();
+      };
+      transaction.oncomplete = () => settle(null);
+      transaction.onerror = (event) => { event.preventDefault(); };
+      transaction.onabort = () => settle(transaction.error || new Error("aborted"));
+    },
+    // One sync at a time; changes made while one runs are covered by one more after it.
+    syncFolder() {
       if (this.syncing) { this.again = true; return; }
       this.syncing = true;
-      const since = this.pendingSince;
-      this.pendingSince = null;
       FS.syncfs(false, (error) => {
         this.syncing = false;
-        this.lastSyncMs = performance.now() - since;
-        this.longestSyncMs = Math.max(this.longestSyncMs, this.lastSyncMs);
-        this.syncs++;
-        if (error) {
-          this.failures++;
-          console.error("zantic: the browser's storage refused the data folder:", error);
-          if (Module._zantic_storage_failed) Module._zantic_storage_failed();
-        }
-        if (this.again) { this.again = false; this.sync(); return; }
-        const waiting = this.waiting;
-        this.waiting = [];
-        waiting.forEach((resolve) => resolve());
+        if (error) this.failed(error);
+        if (this.again) { this.again = false; this.syncFolder(); return; }
+        this.settle();
       });
+    },
+    settle() {
+      if (this.syncing || this.writesInFlight > 0) return;
+      const waiting = this.waiting;
+      this.waiting = [];
+      waiting.forEach((resolve) => resolve());
     },
     // Resolves once every change made so far is in the browser's storage.
     flush() {
-      if (!this.syncing && this.pendingSince === null) return Promise.resolve();
+      if (!this.syncing && this.writesInFlight === 0) return Promise.resolve();
       return new Promise((resolve) => this.waiting.push(resolve));
     },
   };

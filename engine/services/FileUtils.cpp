@@ -212,7 +212,7 @@ void FileUtils::syncFolderOf(const std::string& path) {
         ::close(fd);
     }
     const FileUtils& files = getInstance();
-    if (files._durabilityHook) files._durabilityHook(folder);
+    if (files._durabilityHook) files._durabilityHook(path);
 }
 
 bool FileUtils::isNonRegularTarget(const std::string& path) const {

@@ -88,10 +88,12 @@ class FileUtils {
     /** Makes a rename or link in the folder of `path` durable (best effort: a failure is ignored), then
         calls the durability hook. */
     static void syncFolderOf(const std::string& path);
-    /** Called with the folder of every file written, moved or removed, once the change is made: a
-        platform whose files live in memory until it copies them out (a browser's storage) starts its
+    /** Called with the path of every file written, moved into place or removed, once the change is made:
+        a platform whose files live in memory until it copies them out (a browser's storage) starts its
         copy there. None by default. */
-    void setDurabilityHook(std::function<void(const std::string& folder)> hook) { _durabilityHook = std::move(hook); }
+    void setDurabilityHook(std::function<void(const std::string& path)> hook) {
+        _durabilityHook = std::move(hook);
+    }
     /** Moves `from` to `to` (same folder), replacing `to` in one step, and makes the move durable; false,
         logged, when it cannot. */
     bool renameFile(const std::string& from, const std::string& to) const;
