@@ -15,7 +15,6 @@
 #include "app/GameSession.h"
 #include "dialogs/LocalizedMessages.h"
 #include "engine/automation/JsonWriter.h"
-#include "engine/automation/RewardAds.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/StateDump.h"
 #include "engine/backend/web/WebBackend.h"
@@ -31,6 +30,7 @@
 #include "platform/DeviceServices.h"
 #include "platform/HostCallbacks.h"
 #include "platform/StoreLink.h"
+#include "platform/desktop/RewardAds.h"
 #include "platform/web/WebHost.h"
 
 namespace {
@@ -98,7 +98,6 @@ void finishRun(bool loopRunning) {
     WebGame& web = *game();
     const int status = web.session->getRunner().finish();
     if (loopRunning) emscripten_cancel_main_loop();
-    engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);
     engine::FileUtils::getInstance().setDurabilityHook({});
     game().reset();
@@ -121,7 +120,8 @@ int startRun(int argc, char** argv) {
     auto web = std::make_unique<WebGame>();
     CommandLineOptions& options = web->options;
     std::string error;
-    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!CommandLine::parse(arguments, options, error)) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
@@ -159,7 +159,6 @@ int startRun(int argc, char** argv) {
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
-    engine::automation::setRewardAdsMode(options.rewardAds);
     StoreLink::set(options.storeLink);
     engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
     web->host = std::make_unique<WebHost>(files.getWritablePath(), options.autoplay);
@@ -175,7 +174,6 @@ int startRun(int argc, char** argv) {
         engine::logError("nothing will be saved this time: the data folder %s %s",
                          files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
-    engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
 
     web->session = std::make_unique<GameSession>(*web->backend, options, std::move(script), seed);
     game() = std::move(web);
