@@ -139,13 +139,11 @@ TEST_F(GameOverScenario, TheNextGameOverShowsTheResultAndPlayAgainStartsAfresh) 
     EXPECT_EQ(again["scene"]["isRetryUsed"], false);
     EXPECT_EQ((*lastCall(again, "updateTopScoreLeaderboard"))["args"], Json::array({1}));
 
-    // Both final scores are on the local leaderboard, best first; the scene builds' 1 is not.
+    // The continued game has one place on the local leaderboard, its final score; the score before its
+    // continue and the scene builds' 1 have none.
     const std::string board = scenario::readFile(run->dataDir / "leaderboard.plist");
-    const std::size_t a = board.find("<integer>" + std::to_string(second) + "</integer>");
-    const std::size_t b = board.find("<integer>" + std::to_string(first) + "</integer>");
-    ASSERT_NE(a, std::string::npos) << board;
-    ASSERT_NE(b, std::string::npos) << board;
-    EXPECT_LT(a, b);
+    EXPECT_NE(board.find("<integer>" + std::to_string(second) + "</integer>"), std::string::npos) << board;
+    EXPECT_EQ(board.find("<integer>" + std::to_string(first) + "</integer>"), std::string::npos) << board;
     EXPECT_EQ(board.find("<integer>1</integer>"), std::string::npos) << board;
 }
 
