@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/SessionRecording.h"
 #include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
 #include "engine/automation/RewardAds.h"
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
 
     CommandLineOptions options;
     std::string error;
-    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!CommandLine::parse(arguments, options, error)) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
@@ -71,6 +73,12 @@ int main(int argc, char** argv) {
     if (!options.scriptFile.empty() &&
         !engine::automation::Script::loadFile(options.scriptFile, script, error)) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
+        return CommandLine::kUsageErrorStatus;
+    }
+    // A recorded session carries its settings of play; the command line's own still win.
+    if (!script.getOptionArguments().empty() &&
+        !CommandLine::parseWithScriptOptions(script.getOptionArguments(), arguments, options, error)) {
+        std::fprintf(stderr, "zantic: %s: %s\n", options.scriptFile.c_str(), error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
 
@@ -115,8 +123,15 @@ int main(int argc, char** argv) {
     // The game playing itself reads the player's records but writes none of them back: its best scores,
     // hint counters and ranks live in memory and end with the run.
     engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
-    DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
-                      files.getWritablePath(), options.autoplay});
+    engine::automation::ScriptRecorder recorder;
+    if (!options.recordFile.empty() &&
+        !beginSessionRecording(recorder, options, seed, engine::Runner::getVersion(), error)) {
+        std::fprintf(stderr, "zantic: %s\n", error.c_str());
+        return CommandLine::kUsageErrorStatus;
+    }
+    DesktopHost host({!options.headless || options.showNotices,
+                      options.rewardAds == engine::automation::RewardAdsMode::Auto, files.getWritablePath(),
+                      options.autoplay});
     DeviceServices::setNativeCalls(&host);
     if (!isDataFolderUsable) {
         host.showNoticeAtStart(
@@ -154,7 +169,12 @@ int main(int argc, char** argv) {
                 return false;
             });
         }
+        if (recorder.isOpen()) {
+            runner.setEventObserver([&recorder](std::uint64_t tick, const engine::InputEvent& event,
+                                                engine::Vec2 point) { recorder.record(tick, event, point); });
+        }
         status = runner.run();
+        recorder.finish(runner.getTicksRun());
     }
     engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);
