@@ -45,6 +45,159 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+std::string badValue(const std::string& value, const char* expected) {
+    return "bad value \"" + value + "\" (expected " + expected + ")";
+}
+
+// One row per option: its name, the value it takes (none for a flag), its help and how it applies a
+// value. `apply` returns what is wrong with the value, empty when it is taken.
+struct Option {
+    const char* name;
+    const char* valueName;  // nullptr: a flag
+    const char* help;       // lines after the first are indented under it
+    std::string (*shownDefault)();
+    std::string (*apply)(const std::string& value, CommandLineOptions& out);
+};
+
+const Option kOptions[] = {
+    {"--headless", nullptr, "no window on screen and no audio device; ticks run back to back", nullptr,
+     [](const std::string&, CommandLineOptions& out) {
+         out.headless = true;
+         return std::string();
+     }},
+    {"--seed", "N", "seeds the random generator (default: from the clock)", nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         std::uint32_t seed = 0;
+         if (!parseUnsigned(value, seed)) return badValue(value, "a whole number from 0 to 4294967295");
+         out.seed = seed;
+         return std::string();
+     }},
+    {"--data-dir", "DIR", "folder of settings, saved game, screenshots and local scores",
+     &CommandLine::getDefaultDataDir,
+     [](const std::string& value, CommandLineOptions& out) {
+         if (value.empty()) return badValue(value, "a folder");
+         out.dataDir = withSlash(value);
+         return std::string();
+     }},
+    {"--lang", "en|ko|ja", "overrides the device language", nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         engine::LanguageType language;
+         if (!parseLanguage(value, language)) return badValue(value, "en, ko or ja");
+         out.language = language;
+         return std::string();
+     }},
+    {"--frame-size", "WxH", "window size in pixels (default: 480x720)", nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         std::uint64_t width = 0, height = 0;
+         if (!parseFrameSize(value, width, height))
+             return badValue(value, "WIDTHxHEIGHT in pixels, such as 480x720");
+         if (width > kLargestFrameSide || height > kLargestFrameSide) {
+             const std::string largest = std::to_string(kLargestFrameSide);
+             return "\"" + value + "\" is too large (at most " + largest + "x" + largest + " pixels)";
+         }
+         out.frameWidth = static_cast<int>(width);
+         out.frameHeight = static_cast<int>(height);
+         return std::string();
+     }},
+    {"--script", "FILE", "plays the input script FILE", nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         if (value.empty()) return badValue(value, "a file");
+         out.scriptFile = value;
+         return std::string();
+     }},
+    {"--max-ticks", "N", "ends the run after tick N", nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         std::uint64_t ticks = 0;
+         if (!parseUnsigned(value, ticks)) return badValue(value, "a whole number of ticks");
+         out.maxTicks = ticks;
+         return std::string();
+     }},
+    {"--reward-ads", "auto|manual",
+     "auto (default): each rewarded advertisement is granted 1 s after\n"
+     "the request; manual: only the script's reward lines answer",
+     nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         if (value == "auto")
+             out.rewardAds = engine::automation::RewardAdsMode::Auto;
+         else if (value == "manual")
+             out.rewardAds = engine::automation::RewardAdsMode::Manual;
+         else
+             return badValue(value, "auto or manual");
+         return std::string();
+     }},
+    {"--store-link", "URL", "the store link that shares carry",
+     [] { return std::string(StoreLink::getDefault()); },
+     [](const std::string& value, CommandLineOptions& out) {
+         const bool blank =
+             std::any_of(value.begin(), value.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+         if (value.empty() || blank)
+             return badValue(value, "a link without spaces, such as https://example.org/zantic");
+         out.storeLink = value;
+         return std::string();
+     }},
+    {"--autoplay", nullptr,
+     "the game plays itself (a demo in the window: the mouse is ignored,\n"
+     "Escape or Backspace ends it); its choices follow --seed, and the\n"
+     "best score, saved game, tutorial hints and leaderboard stay as they were",
+     nullptr,
+     [](const std::string&, CommandLineOptions& out) {
+         out.autoplay = true;
+         return std::string();
+     }},
+    {"--turns", "N", "ends the run after N turns, whoever plays them", nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         std::uint64_t turns = 0;
+         if (!parseUnsigned(value, turns)) return badValue(value, "a whole number of turns");
+         out.turns = turns;
+         return std::string();
+     }},
+    {"--endless-continue", nullptr,
+     "test tool for soak runs: every game over offers the continue, so one\n"
+     "game goes on for as many turns as it is played",
+     nullptr,
+     [](const std::string&, CommandLineOptions& out) {
+         out.endlessContinue = true;
+         return std::string();
+     }},
+    {"--help", nullptr, "shows this help and exits", nullptr,
+     [](const std::string&, CommandLineOptions& out) {
+         out.help = true;
+         return std::string();
+     }},
+    {"--version", nullptr, "shows the version and exits", nullptr,
+     [](const std::string&, CommandLineOptions& out) {
+         out.version = true;
+         return std::string();
+     }},
+};
+
+const Option* findOption(const std::string& name) {
+    for (const Option& option : kOptions) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+// The column where each option's help starts.
+constexpr std::size_t kHelpColumn = 28;
+
+void appendHelp(const Option& option, std::string& text) {
+    std::string usage = std::string("  ") + option.name;
+    if (option.valueName) usage += std::string(" ") + option.valueName;
+    std::string help = option.help;
+    if (option.shownDefault) help += "\n(default: " + option.shownDefault() + ")";
+    // A usage too wide for its column puts its help one blank further, as the others would wrap.
+    usage += std::string(usage.size() < kHelpColumn ? kHelpColumn - usage.size() : 1, ' ');
+    const std::string indent(kHelpColumn, ' ');
+    std::size_t begin = 0;
+    for (bool first = true;; first = false) {
+        const std::size_t end = help.find('\n', begin);
+        text += (first ? usage : indent) + help.substr(begin, end - begin) + "\n";
+        if (end == std::string::npos) break;
+        begin = end + 1;
+    }
+}
+
 }  // namespace
 
 std::string CommandLine::getDefaultDataDir() {
@@ -52,35 +205,14 @@ std::string CommandLine::getDefaultDataDir() {
 }
 
 std::string CommandLine::getHelpText() {
-    return "Usage: zantic [options]\n"
-           "Plays Zantic in a window; the options below drive it for tests and scripts.\n"
-           "In the window: drag to aim, release to fire, or tap to fire at a point; Escape or Backspace\n"
-           "goes back; F11 is full screen.\n"
-           "\n"
-           "  --headless              no window on screen and no audio device; ticks run back to back\n"
-           "  --seed N                seeds the random generator (default: from the clock)\n"
-           "  --data-dir DIR          folder of settings, saved game, screenshots and local scores\n"
-           "                          (default: " +
-           getDefaultDataDir() +
-           ")\n"
-           "  --lang en|ko|ja         overrides the device language\n"
-           "  --frame-size WxH        window size in pixels (default: 480x720)\n"
-           "  --script FILE           plays the input script FILE\n"
-           "  --max-ticks N           ends the run after tick N\n"
-           "  --reward-ads auto|manual  auto (default): each rewarded advertisement is granted 1 s after\n"
-           "                          the request; manual: only the script's reward lines answer\n"
-           "  --store-link URL        the store link that shares carry (default: " +
-           std::string(StoreLink::getDefault()) +
-           ")\n"
-           "  --autoplay              the game plays itself (a demo in the window: the mouse is ignored,\n"
-           "                          Escape or Backspace ends it); its choices follow --seed, and the\n"
-           "                          best score, saved game, tutorial hints and leaderboard stay as they "
-           "were\n"
-           "  --turns N               ends the run after N turns, whoever plays them\n"
-           "  --endless-continue      test tool for soak runs: every game over offers the continue, so one\n"
-           "                          game goes on for as many turns as it is played\n"
-           "  --help                  shows this help and exits\n"
-           "  --version               shows the version and exits\n";
+    std::string text =
+        "Usage: zantic [options]\n"
+        "Plays Zantic in a window; the options below drive it for tests and scripts.\n"
+        "In the window: drag to aim, release to fire, or tap to fire at a point; Escape or Backspace\n"
+        "goes back; F11 is full screen.\n"
+        "\n";
+    for (const Option& option : kOptions) appendHelp(option, text);
+    return text;
 }
 
 bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOptions& out,
@@ -88,93 +220,35 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, CommandLineOp
     CommandLineOptions options;
     options.dataDir = getDefaultDataDir();
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string option = arguments[i];
+        std::string name = arguments[i];
         std::optional<std::string> inlineValue;
-        if (const std::size_t equals = option.find('=');
-            option.rfind("--", 0) == 0 && equals != std::string::npos) {
-            inlineValue = option.substr(equals + 1);
-            option.resize(equals);
+        if (const std::size_t equals = name.find('=');
+            name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name.resize(equals);
         }
-        const bool takesValue = option == "--seed" || option == "--data-dir" || option == "--lang" ||
-                                option == "--frame-size" || option == "--script" || option == "--max-ticks" ||
-                                option == "--reward-ads" || option == "--store-link" || option == "--turns";
-        const bool isFlag = option == "--headless" || option == "--help" || option == "--version" ||
-                            option == "--autoplay" || option == "--endless-continue";
-        if (!takesValue && !isFlag) {
+        const Option* option = findOption(name);
+        if (!option) {
             error = "unknown option \"" + arguments[i] + "\" (see --help)";
             return false;
         }
-        if (isFlag) {
+        std::string value;
+        if (!option->valueName) {
             if (inlineValue) {
-                error = "option " + option + " takes no value";
+                error = "option " + name + " takes no value";
                 return false;
             }
-            if (option == "--headless") options.headless = true;
-            if (option == "--help") options.help = true;
-            if (option == "--version") options.version = true;
-            if (option == "--autoplay") options.autoplay = true;
-            if (option == "--endless-continue") options.endlessContinue = true;
-            continue;
-        }
-        std::string value;
-        if (inlineValue) {
+        } else if (inlineValue) {
             value = *inlineValue;
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = "option " + option + " needs a value";
+            error = "option " + name + " needs a value";
             return false;
         }
-        const auto bad = [&](const char* expected) {
-            error = "option " + option + ": bad value \"" + value + "\" (expected " + expected + ")";
+        if (const std::string problem = option->apply(value, options); !problem.empty()) {
+            error = "option " + name + ": " + problem;
             return false;
-        };
-        if (option == "--seed") {
-            std::uint32_t seed = 0;
-            if (!parseUnsigned(value, seed)) return bad("a whole number from 0 to 4294967295");
-            options.seed = seed;
-        } else if (option == "--data-dir") {
-            if (value.empty()) return bad("a folder");
-            options.dataDir = withSlash(value);
-        } else if (option == "--lang") {
-            engine::LanguageType language;
-            if (!parseLanguage(value, language)) return bad("en, ko or ja");
-            options.language = language;
-        } else if (option == "--frame-size") {
-            std::uint64_t width = 0, height = 0;
-            if (!parseFrameSize(value, width, height)) return bad("WIDTHxHEIGHT in pixels, such as 480x720");
-            if (width > kLargestFrameSide || height > kLargestFrameSide) {
-                const std::string largest = std::to_string(kLargestFrameSide);
-                error = "option " + option + ": \"" + value + "\" is too large (at most " + largest + "x" +
-                        largest + " pixels)";
-                return false;
-            }
-            options.frameWidth = static_cast<int>(width);
-            options.frameHeight = static_cast<int>(height);
-        } else if (option == "--script") {
-            if (value.empty()) return bad("a file");
-            options.scriptFile = value;
-        } else if (option == "--max-ticks") {
-            std::uint64_t ticks = 0;
-            if (!parseUnsigned(value, ticks)) return bad("a whole number of ticks");
-            options.maxTicks = ticks;
-        } else if (option == "--turns") {
-            std::uint64_t turns = 0;
-            if (!parseUnsigned(value, turns)) return bad("a whole number of turns");
-            options.turns = turns;
-        } else if (option == "--reward-ads") {
-            if (value == "auto")
-                options.rewardAds = engine::automation::RewardAdsMode::Auto;
-            else if (value == "manual")
-                options.rewardAds = engine::automation::RewardAdsMode::Manual;
-            else
-                return bad("auto or manual");
-        } else if (option == "--store-link") {
-            const bool blank = std::any_of(value.begin(), value.end(),
-                                           [](unsigned char c) { return c <= ' ' || c == 0x7f; });
-            if (value.empty() || blank)
-                return bad("a link without spaces, such as https://example.org/zantic");
-            options.storeLink = value;
         }
     }
     out = std::move(options);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/View.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
 #include "engine/services/AudioEngine.h"
 #include "persistence/PlayerStatus.h"
 #include "scene/HelloWorld.h"

@@ -9,8 +9,8 @@
 #include "engine/backend/text/TtfFontProvider.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/View.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
 #include "engine/scene/Label.h"
 #include "engine/services/FileUtils.h"
 

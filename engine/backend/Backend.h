@@ -8,6 +8,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/Texture.h"
+#include "engine/services/AudioDevice.h"
+#include "engine/services/Clipboard.h"
 
 namespace engine {
 
@@ -28,24 +31,11 @@ struct InputEvent {
     int keyCode = 0;
 };
 
-/** Background music and sound effects by file path. */
-class AudioDevice {
+/** The platform behind the engine. Each room the engine draws, plays or copies with sees only its own
+    narrow part of it (textures, fonts, audio, the clipboard), handed to it by the director. */
+class Backend : public TextureDevice, public ClipboardDevice {
   public:
-    virtual ~AudioDevice() = default;
-    virtual void preloadMusic(const std::string& path) = 0;
-    virtual void preloadEffect(const std::string& path) = 0;
-    virtual void playMusic(const std::string& path, bool loop) = 0;
-    virtual void stopMusic(bool releaseData) = 0;
-    virtual bool isMusicPlaying() = 0;
-    virtual int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
-    virtual void resumeAllEffects() = 0;
-    virtual void setMusicVolume(float volume) = 0;    // 0 to 1
-    virtual void setEffectsVolume(float volume) = 0;  // 0 to 1
-};
-
-class Backend {
-  public:
-    virtual ~Backend() = default;
+    ~Backend() override = default;
 
     /** Opens the window (or the offscreen surface) of `pixelWidth` × `pixelHeight` pixels. */
     virtual bool openWindow(const std::string& title, int pixelWidth, int pixelHeight) = 0;
@@ -53,17 +43,6 @@ class Backend {
     virtual Size getFramePixelSize() const = 0;
     /** Next pending platform event; false when none is pending. */
     virtual bool pollEvent(InputEvent& event) = 0;
-
-    /** Loads an image file; returns 0 (and logs) when it cannot. */
-    virtual TextureHandle loadTexture(const std::string& path, int& pixelWidth, int& pixelHeight) = 0;
-    virtual void destroyTexture(TextureHandle texture) = 0;
-    /** Says that these regions of a texture (texel rectangles, origin top-left) will be drawn at
-        `pixelsPerUnit` frame pixels per design unit, `texelsPerUnit` texels making one unit, so that the
-        backend may scale them ahead, off the first frame's path. */
-    virtual void prepareTextureRegions(TextureHandle texture, const std::vector<Rect>& regions,
-                                       float texelsPerUnit, float pixelsPerUnit) {
-        (void)texture, (void)regions, (void)texelsPerUnit, (void)pixelsPerUnit;
-    }
 
     virtual FontProvider& getFonts() = 0;
     virtual AudioDevice& getAudio() = 0;
@@ -80,11 +59,6 @@ class Backend {
     virtual void sleepSeconds(double seconds) = 0;
     /** Whether the loop paces ticks to real time (a window) or runs them back to back (headless). */
     virtual bool isRealTime() const = 0;
-    /** Puts UTF-8 text on the system clipboard; false when the platform has none (the default). */
-    virtual bool setClipboardText(const std::string& text) {
-        (void)text;
-        return false;
-    }
 };
 
 }  // namespace engine

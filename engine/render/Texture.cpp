@@ -1,8 +1,7 @@
 #include "engine/render/Texture.h"
 
-#include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
+#include "engine/render/RenderContext.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -20,8 +19,8 @@ bool Texture::init(TextureHandle handle, int w, int h, const std::string& path) 
 }
 
 Texture::~Texture() {
-    Backend* backend = Director::getInstance().getBackend();
-    if (backend && _handle) backend->destroyTexture(_handle);
+    TextureDevice* device = RenderContext::getInstance().getTextures();
+    if (device && _handle) device->destroyTexture(_handle);
 }
 
 TextureCache& TextureCache::getInstance() {
@@ -32,14 +31,14 @@ TextureCache& TextureCache::getInstance() {
 Texture* TextureCache::addImage(const std::string& assetPath) {
     auto it = _textures.find(assetPath);
     if (it != _textures.end()) return it->second.get();
-    Backend* backend = Director::getInstance().getBackend();
-    if (!backend) {
+    TextureDevice* device = RenderContext::getInstance().getTextures();
+    if (!device) {
         logError("no backend to load texture %s", assetPath.c_str());
         return nullptr;
     }
     const std::string full = FileUtils::getInstance().fullPathForAsset(assetPath);
     int w = 0, h = 0;
-    TextureHandle handle = backend->loadTexture(full, w, h);
+    TextureHandle handle = device->loadTexture(full, w, h);
     if (!handle) {
         logError("cannot load texture %s", full.c_str());
         return nullptr;

@@ -3,11 +3,30 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {
+
+/** Where textures live: the platform's part that loads image files and frees them. */
+class TextureDevice {
+  public:
+    virtual ~TextureDevice() = default;
+
+    /** Loads an image file; returns 0 (and logs) when it cannot. */
+    virtual TextureHandle loadTexture(const std::string& path, int& pixelWidth, int& pixelHeight) = 0;
+    virtual void destroyTexture(TextureHandle texture) = 0;
+    /** Says that these regions of a texture (texel rectangles, origin top-left) will be drawn at
+        `pixelsPerUnit` frame pixels per design unit, `texelsPerUnit` texels making one unit, so that the
+        backend may scale them ahead, off the first frame's path. */
+    virtual void prepareTextureRegions(TextureHandle texture, const std::vector<Rect>& regions,
+                                       float texelsPerUnit, float pixelsPerUnit) {
+        (void)texture, (void)regions, (void)texelsPerUnit, (void)pixelsPerUnit;
+    }
+};
 
 class Texture : public Ref {
   public:

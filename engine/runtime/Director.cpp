@@ -5,12 +5,13 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/services/Clipboard.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -20,26 +21,44 @@ Director& Director::getInstance() {
     return director;
 }
 
+void Director::setBackend(Backend* backend) {
+    _backend = backend;
+    RenderContext::getInstance().setDevices(backend, backend ? &backend->getFonts() : nullptr);
+    Clipboard::setDevice(backend);
+}
+
+void Director::setDefaultFrameSize(const Size& pixels) {
+    RenderContext::getInstance().setDefaultFrameSize(pixels);
+}
+
+const Size& Director::getDefaultFrameSize() const {
+    return RenderContext::getInstance().getDefaultFrameSize();
+}
+
 void Director::setView(View* view) {
-    _view = view;
+    RenderContext::getInstance().setView(view);
     _windowOpen = true;
-    if (_view && _backend) {
-        const Size& frame = _view->getFrameSize();
-        _windowOpen = _backend->openWindow(_view->getViewName(), static_cast<int>(frame.width),
+    if (view && _backend) {
+        const Size& frame = view->getFrameSize();
+        _windowOpen = _backend->openWindow(view->getViewName(), static_cast<int>(frame.width),
                                            static_cast<int>(frame.height));
     }
 }
 
+View* Director::getView() const {
+    return RenderContext::getInstance().getView();
+}
+
 Size Director::getVisibleSize() const {
-    return _view ? _view->getVisibleSize() : Size(320, 480);
+    return RenderContext::getInstance().getVisibleSize();
 }
 
 Vec2 Director::getVisibleOrigin() const {
-    return _view ? _view->getVisibleOrigin() : Vec2::ZERO;
+    return RenderContext::getInstance().getVisibleOrigin();
 }
 
 Size Director::getWinSize() const {
-    return _view ? _view->getDesignResolutionSize() : Size(320, 480);
+    return RenderContext::getInstance().getDesignSize();
 }
 
 void Director::switchTo(Scene* scene) {
@@ -126,8 +145,9 @@ void Director::buildFrame() {
 
 void Director::drawFrame() {
     buildFrame();
-    if (!_backend || !_view) return;
-    _backend->present(_renderList, _view->getDesignToPixels());
+    const View* view = getView();
+    if (!_backend || !view) return;
+    _backend->present(_renderList, view->getDesignToPixels());
     if (_captures.empty()) return;
     std::vector<Capture> captures;
     captures.swap(_captures);
@@ -174,8 +194,9 @@ void Director::shutdown() {
     AutoreleasePool::getInstance().drain();
     SpriteFrameCache::getInstance().reset();
     TextureCache::getInstance().reset();
-    _view = nullptr;
     _windowOpen = true;
+    RenderContext::getInstance().detach();
+    Clipboard::setDevice(nullptr);
     _backend = nullptr;
 }
 

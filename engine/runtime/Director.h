@@ -19,18 +19,18 @@ class Director {
   public:
     static Director& getInstance();
 
-    /** The platform backend (not owned). */
-    void setBackend(Backend* backend) { _backend = backend; }
+    /** The platform backend (not owned); its textures, fonts and clipboard go to the rooms that use them. */
+    void setBackend(Backend* backend);
     Backend* getBackend() const { return _backend; }
     /** Frame size a view gets when the application creates it without one (pixels). */
-    void setDefaultFrameSize(const Size& pixels) { _defaultFrameSize = pixels; }
-    const Size& getDefaultFrameSize() const { return _defaultFrameSize; }
+    void setDefaultFrameSize(const Size& pixels);
+    const Size& getDefaultFrameSize() const;
 
     /** Installs the view; opens the backend's window of the view's frame size, titled with its name. */
     void setView(View* view);
     /** False when the backend could not open the view's window. */
     bool isWindowOpen() const { return _windowOpen; }
-    View* getView() const { return _view.get(); }
+    View* getView() const;
     /** The visible part of the design area (design units). */
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
@@ -94,8 +94,6 @@ class Director {
     void switchTo(Scene* scene);
 
     Backend* _backend = nullptr;
-    Size _defaultFrameSize{480, 720};
-    RefPtr<View> _view;
     bool _windowOpen = true;
     float _contentScaleFactor = 1.0f;
     double _animationInterval = 1.0 / 60.0;

@@ -6,11 +6,11 @@
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/render/View.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/runtime/View.h"
 #include "engine/services/AudioEngine.h"
 
 namespace engine {
@@ -99,7 +99,7 @@ void Runner::draw() {
     }
 }
 
-int Runner::run() {
+bool Runner::begin() {
     Director& director = Director::getInstance();
     if (!director.getBackend()) director.setBackend(&_backend);
     AudioEngine& audio = AudioEngine::getInstance();
@@ -114,68 +114,94 @@ int Runner::run() {
         StartupProfile::Scope scope(StartupProfile::Part::Launch);
         if (!_application.didFinishLaunching()) {
             logError("the application did not finish launching");
-            shutDown();
-            return 1;
+            _launchFailed = true;
+            return false;
         }
         // Running on without the window would be a game nobody can see.
         if (!director.isWindowOpen()) {
             logError("the window could not open; ending the run");
-            shutDown();
-            return 1;
+            _launchFailed = true;
+            return false;
         }
     }
     if (_player) _player->runCommandsUntil(0);
     if (reachedMaxTicks()) director.end();
 
-    const bool realTime = _backend.isRealTime();
-    double nextTickTime = _backend.getSeconds();
-    bool wasAnimating = true;
-    while (!director.isEnding()) {
-        pollEvents();
-        if (director.isEnding()) break;
-        if (!director.isAnimating()) {
-            if (!realTime) {
-                // Nothing but a window could bring the application back: waiting would never end.
-                logError("the animation stopped in a headless run; ending the run");
-                break;
-            }
-            wasAnimating = false;
-            _backend.sleepSeconds(kBackgroundNapSeconds);
-            continue;
-        }
-        if (!realTime) {
-            step();
-            // A capture asked for during the tick (the game's share screenshot) needs its frame now, and
-            // the start-up report needs a first frame.
-            if (director.hasPendingCapture() || StartupProfile::getInstance().isActive()) draw();
-            continue;
-        }
+    _realTime = _backend.isRealTime();
+    _nextTickTime = _backend.getSeconds();
+    _wasAnimating = true;
+    return !director.isEnding();
+}
 
-        double now = _backend.getSeconds();
-        if (!wasAnimating) {
-            // Back from the background: the time away is not owed to the world.
-            nextTickTime = now;
-            wasAnimating = true;
+bool Runner::runFrame() {
+    Director& director = Director::getInstance();
+    if (_stopped || director.isEnding()) return false;
+    pollEvents();
+    if (director.isEnding()) return false;
+    if (!director.isAnimating()) {
+        if (!_realTime) {
+            // Nothing but a window could bring the application back: waiting would never end.
+            logError("the animation stopped in a headless run; ending the run");
+            _stopped = true;
+            return false;
         }
-        int ticks = 0;
-        while (now >= nextTickTime && ticks < kMaxCatchUpTicks && step()) {
-            nextTickTime += kTickSeconds;
-            ++ticks;
-        }
-        if (director.isEnding()) break;
-        if (now >= nextTickTime) nextTickTime = now + kTickSeconds;  // too far behind: drop the backlog
-        draw();
-        now = _backend.getSeconds();
-        // With vsync the present already waited; otherwise nap until the next tick is due.
-        if (nextTickTime > now) _backend.sleepSeconds(nextTickTime - now);
+        _wasAnimating = false;
+        return true;
+    }
+    if (!_realTime) {
+        step();
+        // A capture asked for during the tick (the game's share screenshot) needs its frame now, and
+        // the start-up report needs a first frame.
+        if (director.hasPendingCapture() || StartupProfile::getInstance().isActive()) draw();
+        return !director.isEnding();
     }
 
+    const double now = _backend.getSeconds();
+    if (!_wasAnimating) {
+        // Back from the background: the time away is not owed to the world.
+        _nextTickTime = now;
+        _wasAnimating = true;
+    }
+    int ticks = 0;
+    while (now >= _nextTickTime && ticks < kMaxCatchUpTicks && step()) {
+        _nextTickTime += kTickSeconds;
+        ++ticks;
+    }
+    if (director.isEnding()) return false;
+    if (now >= _nextTickTime) _nextTickTime = now + kTickSeconds;  // too far behind: drop the backlog
+    draw();
+    return true;
+}
+
+double Runner::getSecondsToWait() const {
+    if (!_realTime) return 0.0;
+    if (!_wasAnimating) return kBackgroundNapSeconds;
+    // With vsync the present already waited; otherwise nap until the next tick is due.
+    const double wait = _nextTickTime - _backend.getSeconds();
+    return wait > 0.0 ? wait : 0.0;
+}
+
+int Runner::finish() {
+    if (_launchFailed) {
+        shutDown();
+        return 1;
+    }
     if (StartupProfile::getInstance().isActive()) draw();  // a run of no ticks still reports
     if (_player) _player->runCommandsAtEnd();
     StartupProfile::getInstance().finishRun();
     shutDown();
     if (_player && _player->getFailureCount() > 0) return 1;
     return 0;
+}
+
+int Runner::run() {
+    if (begin()) {
+        while (runFrame()) {
+            const double wait = getSecondsToWait();
+            if (wait > 0.0) _backend.sleepSeconds(wait);
+        }
+    }
+    return finish();
 }
 
 void Runner::shutDown() {

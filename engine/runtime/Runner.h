@@ -42,6 +42,22 @@ class Runner {
         or a script command could not write its file. */
     int run();
 
+    // The same run a frame at a time, for a loop someone else drives (a browser's animation frames):
+    // begin(), then runFrame() until it returns false, then finish(). run() is exactly that, with the
+    // waits between frames.
+
+    /** Launches the application and runs the script's tick-0 commands; false when the run is already
+        over (a failed launch among others), and finish() is then due at once. */
+    bool begin();
+    /** One pass of the loop: the platform's events, then headless one tick, in a window the ticks the
+        clock owes (at most kMaxCatchUpTicks) and a frame. False once the run is over. */
+    bool runFrame();
+    /** How long the caller may wait before the next runFrame(): until the next tick is due, or a nap
+        while the application is in the background; 0 headless. */
+    double getSecondsToWait() const;
+    /** Ends the run begun: the script's end commands, the shutdown; the exit status as run() gives it. */
+    int finish();
+
     /** The build's version, for --version. */
     static const char* getVersion();
 
@@ -60,6 +76,11 @@ class Runner {
     std::function<void(std::uint64_t)> _tickHook;
     std::function<bool(const InputEvent&)> _inputFilter;
     bool _drewFrame = false;
+    bool _launchFailed = false;
+    bool _stopped = false;
+    bool _realTime = false;
+    bool _wasAnimating = true;
+    double _nextTickTime = 0.0;
 };
 
 }  // namespace engine

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderList.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
 
 namespace engine {
 
@@ -106,12 +104,12 @@ void Label::setVerticalAlignment(TextVAlignment v) {
 namespace {
 float layoutDensity() {
     // The density at start: layouts are built once, so sizes must not change with a later resize.
-    const View* view = Director::getInstance().getView();
+    const View* view = RenderContext::getInstance().getView();
     return view ? view->getScale() : 1.0f;
 }
 
 float drawDensity() {
-    const View* view = Director::getInstance().getView();
+    const View* view = RenderContext::getInstance().getView();
     return view ? view->getPixelDensity() : 1.0f;
 }
 
@@ -121,18 +119,17 @@ int pixelSizeFor(float fontSize, float density) {
 }  // namespace
 
 FontFace* Label::face() {
-    Backend* backend = Director::getInstance().getBackend();
-    if (!backend) return nullptr;
+    FontProvider* fonts = RenderContext::getInstance().getFonts();
+    if (!fonts) return nullptr;
     const int pixelSize = pixelSizeFor(_fontSize, layoutDensity());
-    if (_face && _faceBackend == backend && _facePixelSize == pixelSize) return _face;
-    _face = openFace(*backend, pixelSize);
-    _faceBackend = backend;
+    if (_face && _faceFonts == fonts && _facePixelSize == pixelSize) return _face;
+    _face = openFace(*fonts, pixelSize);
+    _faceFonts = fonts;
     _facePixelSize = pixelSize;
     return _face;
 }
 
-FontFace* Label::openFace(Backend& backend, int pixelSize) const {
-    FontProvider& fonts = backend.getFonts();
+FontFace* Label::openFace(FontProvider& fonts, int pixelSize) const {
     return _systemFont ? fonts.getSystemFace(_fontName, pixelSize, _bold)
                        : fonts.getTtfFace(_fontName, pixelSize, _bold);
 }
@@ -224,11 +221,11 @@ void Label::updateQuads() {
     const float start = layoutDensity();
     if (density != start) {
         // A resized window: glyphs rasterised at its density stay crisp; the box keeps its size.
-        Backend* backend = Director::getInstance().getBackend();
+        FontProvider* fonts = RenderContext::getInstance().getFonts();
         const int pixelSize = pixelSizeFor(_fontSize, density);
-        if (_drawFace == nullptr || _drawFaceBackend != backend || _drawFacePixelSize != pixelSize) {
-            _drawFace = openFace(*backend, pixelSize);
-            _drawFaceBackend = backend;
+        if (_drawFace == nullptr || _drawFaceFonts != fonts || _drawFacePixelSize != pixelSize) {
+            _drawFace = openFace(*fonts, pixelSize);
+            _drawFaceFonts = fonts;
             _drawFacePixelSize = pixelSize;
         }
         if (_drawFace != nullptr) {

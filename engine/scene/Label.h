@@ -14,8 +14,6 @@ namespace engine {
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
-class Backend;
-
 class Label : public Node {
   public:
     /** A label in the font file `fontFile` (asset path) at `size` design units. With zero `dimensions`
@@ -61,7 +59,7 @@ class Label : public Node {
         float u0, v0, u1, v1;
     };
     FontFace* face();
-    FontFace* openFace(Backend& backend, int pixelSize) const;
+    FontFace* openFace(FontProvider& fonts, int pixelSize) const;
     /** The content size from the face at the start density. */
     void layout();
     /** Builds the glyph quads for the window's current pixel density, when the text or it changed. */
@@ -79,14 +77,14 @@ class Label : public Node {
     Color4B _textColor = Color4B::WHITE;
     std::vector<Quad> _quads;
     std::size_t _missingGlyphs = 0;
-    // The face, kept while font, size, weight and backend stay the same: a hit-point label changes its
+    // The face, kept while font, size, weight and font provider stay the same: a hit-point label changes its
     // text every hit and must not look its font up each time.
     FontFace* _face = nullptr;
-    const void* _faceBackend = nullptr;
+    const FontProvider* _faceFonts = nullptr;
     int _facePixelSize = 0;
     // After a resize, the face the glyphs are drawn from.
     FontFace* _drawFace = nullptr;
-    const void* _drawFaceBackend = nullptr;
+    const FontProvider* _drawFaceFonts = nullptr;
     int _drawFacePixelSize = 0;
     float _quadsDensity = 0.0f;  // 0: the quads are out of date
     // Buffers kept between layouts.

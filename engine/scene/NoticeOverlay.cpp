@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Director.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -47,7 +46,7 @@ bool NoticeOverlay::init(const std::string& title, const std::vector<std::string
     _title = title;
     _lines = lines;
     setName(kName);
-    const Size visible = Director::getInstance().getVisibleSize();
+    const Size visible = RenderContext::getInstance().getVisibleSize();
     const float W = visible.width, H = visible.height;
 
     const float lineCount = static_cast<float>(lines.size());
@@ -79,21 +78,20 @@ bool NoticeOverlay::init(const std::string& title, const std::vector<std::string
     return true;
 }
 
-NoticeOverlay* NoticeOverlay::show(const std::string& title, const std::vector<std::string>& lines) {
-    Scene* scene = Director::getInstance().getRunningScene();
+NoticeOverlay* NoticeOverlay::show(Node* scene, const std::string& title,
+                                   const std::vector<std::string>& lines) {
     if (scene == nullptr) return nullptr;
-    if (NoticeOverlay* shown = getShown()) shown->close();
+    if (NoticeOverlay* shown = getShown(scene)) shown->close();
     NoticeOverlay* notice = create(title, lines);
     if (notice == nullptr) return nullptr;
-    const Size visible = Director::getInstance().getVisibleSize();
-    const Vec2 origin = Director::getInstance().getVisibleOrigin();
+    const Size visible = RenderContext::getInstance().getVisibleSize();
+    const Vec2 origin = RenderContext::getInstance().getVisibleOrigin();
     notice->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     scene->addChild(notice, kZOrder);
     return notice;
 }
 
-NoticeOverlay* NoticeOverlay::getShown() {
-    Scene* scene = Director::getInstance().getRunningScene();
+NoticeOverlay* NoticeOverlay::getShown(Node* scene) {
     return scene ? dynamic_cast<NoticeOverlay*>(scene->getChildByName(kName)) : nullptr;
 }
 

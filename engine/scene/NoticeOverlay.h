@@ -26,11 +26,11 @@ class NoticeOverlay : public Node {
     static NoticeOverlay* create(const std::string& title, const std::vector<std::string>& lines);
     bool init(const std::string& title, const std::vector<std::string>& lines);
 
-    /** Shows a notice over the running scene, centred on the visible area, in place of one already shown
-        there; null when no scene runs. */
-    static NoticeOverlay* show(const std::string& title, const std::vector<std::string>& lines);
-    /** The notice shown over the running scene, or null. */
-    static NoticeOverlay* getShown();
+    /** Shows a notice over `scene`, centred on the visible area, in place of one already shown there;
+        null when there is no scene. */
+    static NoticeOverlay* show(Node* scene, const std::string& title, const std::vector<std::string>& lines);
+    /** The notice shown over `scene`, or null. */
+    static NoticeOverlay* getShown(Node* scene);
 
     /** Takes the notice off the scene (what a tap does) and calls the closed callback once. */
     void close();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/base/Random.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderList.h"
-#include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 
 namespace engine {
@@ -64,7 +64,7 @@ ParticleSystem* ParticleSystem::createFlower(int total) {
 ParticleSystem* ParticleSystem::createRain(int total) {
     ParticleSystem* p = createAutoreleased<ParticleSystem>(total);
     if (!p) return nullptr;
-    const Size win = Director::getInstance().getWinSize();
+    const Size win = RenderContext::getInstance().getDesignSize();
     p->_duration = kDurationInfinity;
     p->_gravity = Vec2(8, -12);
     p->_speed = 120;

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderList.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     setAnchorPoint(Vec2::ZERO);
-    setContentSize(Director::getInstance().getWinSize());
+    setContentSize(RenderContext::getInstance().getDesignSize());
     return true;
 }
 
@@ -21,7 +21,7 @@ Layer* Layer::create() {
 
 bool Layer::init() {
     setAnchorPoint(Vec2::ZERO);
-    setContentSize(Director::getInstance().getWinSize());
+    setContentSize(RenderContext::getInstance().getDesignSize());
     return true;
 }
 
@@ -30,7 +30,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    Size win = Director::getInstance().getWinSize();
+    Size win = RenderContext::getInstance().getDesignSize();
     return create(color, win.width, win.height);
 }
 

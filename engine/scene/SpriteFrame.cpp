@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
+#include "engine/render/RenderContext.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/PlistValues.h"
 
@@ -113,10 +111,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistAssetPath
     _loadedSheets[plistAssetPath] = true;
     if (failedFile) failedFile->clear();
     // The sheet's frames are scaled to the window's density while the rest of the start goes on.
-    const View* view = Director::getInstance().getView();
-    Backend* backend = Director::getInstance().getBackend();
-    if (view && backend && ppu > 0.0f) {
-        backend->prepareTextureRegions(texture->getHandle(), regions, ppu, view->getPixelDensity());
+    const RenderContext& context = RenderContext::getInstance();
+    const View* view = context.getView();
+    TextureDevice* textures = context.getTextures();
+    if (view && textures && ppu > 0.0f) {
+        textures->prepareTextureRegions(texture->getHandle(), regions, ppu, view->getPixelDensity());
     }
     return true;
 }

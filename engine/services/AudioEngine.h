@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Backend.h"
 #include "engine/base/BoundedRecord.h"
+#include "engine/services/AudioDevice.h"
 
 namespace engine {
 

@@ -1,13 +1,20 @@
 #include "engine/services/Clipboard.h"
 
-#include "engine/backend/Backend.h"
-#include "engine/runtime/Director.h"
-
 namespace engine {
 
+namespace {
+ClipboardDevice*& device() {
+    static ClipboardDevice* current = nullptr;
+    return current;
+}
+}  // namespace
+
+void Clipboard::setDevice(ClipboardDevice* clipboard) {
+    device() = clipboard;
+}
+
 bool Clipboard::setText(const std::string& text) {
-    Backend* backend = Director::getInstance().getBackend();
-    return backend != nullptr && backend->setClipboardText(text);
+    return device() != nullptr && device()->setClipboardText(text);
 }
 
 }  // namespace engine

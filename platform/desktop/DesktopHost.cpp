@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/NoticeOverlay.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Clipboard.h"
 #include "platform/HostCallRecord.h"
 #include "platform/HostCallbacks.h"
@@ -39,6 +41,11 @@ std::string text(const std::vector<NativeArgument>& args, std::size_t i) {
 int number(const std::vector<NativeArgument>& args, std::size_t i) {
     const int* value = i < args.size() ? std::get_if<int>(&args[i]) : nullptr;
     return value ? *value : 0;
+}
+
+// Notices go over whichever game scene is running when they show.
+engine::Node* runningScene() {
+    return engine::Director::getInstance().getRunningScene();
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -147,11 +154,11 @@ void DesktopHost::showNoticeAtStart(const std::string& title, const std::vector<
     if (!_options.showsNotices) return;
     // The first scene runs from the first tick on; the notice goes over it then.
     engine::Scheduler::getInstance().schedule(
-        [title, lines](float) { engine::NoticeOverlay::show(title, lines); }, nullptr, 0.0f, 0, 0.0f,
-        "DesktopHost.startNotice");
+        [title, lines](float) { engine::NoticeOverlay::show(runningScene(), title, lines); }, nullptr, 0.0f,
+        0, 0.0f, "DesktopHost.startNotice");
 }
 
 void DesktopHost::tell(const std::string& title, const std::vector<std::string>& lines) {
     engine::log("%s: %s", title.c_str(), joined(lines).c_str());
-    if (_options.showsNotices) engine::NoticeOverlay::show(title, lines);
+    if (_options.showsNotices) engine::NoticeOverlay::show(runningScene(), title, lines);
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApplication.h"
-#include "engine/runtime/View.h"
+#include "engine/render/View.h"
 #include "tests/scene/SceneTestSupport.h"
 
 using namespace engine;

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/render/View.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "engine/runtime/View.h"
 #include "engine/services/AudioEngine.h"
 #include "tests/OverlayTestSupport.h"
 #include "tests/playfield/PlayfieldTestSupport.h"

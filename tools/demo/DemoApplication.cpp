@@ -2,8 +2,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/render/Texture.h"
+#include "engine/render/View.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"

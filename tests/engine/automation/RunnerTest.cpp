@@ -214,4 +214,66 @@ TEST_F(RunnerTest, RewardLinesReachTheHandler) {
     EXPECT_EQ(calls, (std::vector<std::string>{"success 0", "failed 2"}));
 }
 
+// A window whose clock the test sets, so the frames of a real-time loop can be stepped one by one.
+class ClockedBackend : public NullBackend {
+  public:
+    bool isRealTime() const override { return true; }
+    double getSeconds() const override { return now; }
+    double now = 100.0;
+};
+
+TEST_F(RunnerTest, ASteppedRunIsTheSameRunOneFrameAtATime) {
+    automation::ScriptPlayer script =
+        player("@0 dump " + pathOf("launch.json") + "\n@3 tap 10 20\n@5 quit\n@end dump " +
+               pathOf("end.json") + "\n");
+    Runner runner(_backend, _application);
+    runner.setScriptPlayer(&script);
+    ASSERT_TRUE(runner.begin());
+    EXPECT_EQ(readJson("launch.json")["tick"], 0);
+    int frames = 0;
+    while (runner.runFrame()) {
+        ++frames;
+        EXPECT_EQ(runner.getSecondsToWait(), 0.0);  // headless: ticks back to back
+    }
+    EXPECT_FALSE(runner.runFrame());  // over stays over
+    EXPECT_EQ(runner.finish(), 0);
+    Director::getInstance().setBackend(&_backend);
+    EXPECT_EQ(frames, 4);  // one tick a frame; the fifth frame meets the quit
+    EXPECT_EQ(_application.ticks, 4);
+    EXPECT_EQ(readJson("end.json")["input"].size(), 2u);
+
+    _application.failLaunch = true;
+    Runner failing(_backend, _application);
+    EXPECT_FALSE(failing.begin());
+    EXPECT_EQ(failing.finish(), 1);
+    Director::getInstance().setBackend(&_backend);
+}
+
+TEST_F(RunnerTest, AWindowFrameRunsTheTicksTheClockOwesAndDropsALongerBacklog) {
+    ClockedBackend window;
+    Director::getInstance().setBackend(&window);
+    Runner runner(window, _application);
+    ASSERT_TRUE(runner.begin());
+    const auto ticksAfterFrameAt = [&](double seconds) {
+        window.now = seconds;
+        const int before = _application.ticks;
+        EXPECT_TRUE(runner.runFrame());
+        return _application.ticks - before;
+    };
+    EXPECT_EQ(ticksAfterFrameAt(100.0), 1);  // the first is due at once
+    EXPECT_EQ(ticksAfterFrameAt(100.0), 0);
+    EXPECT_GT(runner.getSecondsToWait(), 0.0);
+    EXPECT_EQ(ticksAfterFrameAt(100.0 + 3.5 * kTickSeconds), 3);
+    // A stall (a tab in the background of a browser, a debugger) is not made up for tick by tick.
+    EXPECT_EQ(ticksAfterFrameAt(110.0), Runner::kMaxCatchUpTicks);
+    EXPECT_EQ(ticksAfterFrameAt(110.0 + 0.5 * kTickSeconds), 0);
+    EXPECT_EQ(ticksAfterFrameAt(110.0 + 1.5 * kTickSeconds), 1);
+    EXPECT_GE(window.getPresentedFrameCount(), 6u);  // every frame draws
+
+    Director::getInstance().end();
+    EXPECT_FALSE(runner.runFrame());
+    EXPECT_EQ(runner.finish(), 0);
+    Director::getInstance().setBackend(&_backend);
+}
+
 }  // namespace

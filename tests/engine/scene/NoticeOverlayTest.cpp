@@ -45,12 +45,12 @@ class NoticeOverlayTest : public testing::BackendTest {
 };
 
 TEST_F(NoticeOverlayTest, ShowsCentredAboveTheSceneAndATapAnywhereClosesItOnce) {
-    NoticeOverlay* notice = NoticeOverlay::show("Leaderboard", {"1.  57", "2.  31"});
+    NoticeOverlay* notice = NoticeOverlay::show(_scene, "Leaderboard", {"1.  57", "2.  31"});
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getParent(), _scene);
     EXPECT_EQ(notice->getLocalZOrder(), NoticeOverlay::kZOrder);
     EXPECT_EQ(notice->getPosition(), Vec2(160, 240));
-    EXPECT_EQ(NoticeOverlay::getShown(), notice);
+    EXPECT_EQ(NoticeOverlay::getShown(_scene), notice);
     RefPtr<NoticeOverlay> keep(notice);  // to close it once more after the tap has freed it from the scene
     int closed = 0;
     notice->setOnClosed([&] { ++closed; });
@@ -59,7 +59,7 @@ TEST_F(NoticeOverlayTest, ShowsCentredAboveTheSceneAndATapAnywhereClosesItOnce) 
     EXPECT_EQ(_ticks, 30) << "the world does not wait for the notice";
     tap(10, 470);  // far outside the panel
     EXPECT_EQ(_underBegan, 0) << "the closing tap is the notice's";
-    EXPECT_EQ(NoticeOverlay::getShown(), nullptr);
+    EXPECT_EQ(NoticeOverlay::getShown(_scene), nullptr);
     EXPECT_EQ(closed, 1);
     notice->close();
     EXPECT_EQ(closed, 1);
@@ -68,11 +68,11 @@ TEST_F(NoticeOverlayTest, ShowsCentredAboveTheSceneAndATapAnywhereClosesItOnce) 
 }
 
 TEST_F(NoticeOverlayTest, ANewNoticeTakesThePlaceOfTheShownOne) {
-    NoticeOverlay* first = NoticeOverlay::show("One", {});
+    NoticeOverlay* first = NoticeOverlay::show(_scene, "One", {});
     RefPtr<NoticeOverlay> keep(first);
-    NoticeOverlay* second = NoticeOverlay::show("Two", {"line"});
+    NoticeOverlay* second = NoticeOverlay::show(_scene, "Two", {"line"});
     EXPECT_EQ(first->getParent(), nullptr);
-    EXPECT_EQ(NoticeOverlay::getShown(), second);
+    EXPECT_EQ(NoticeOverlay::getShown(_scene), second);
     int notices = 0;
     for (Node* child : _scene->getChildren()) notices += child->getName() == NoticeOverlay::kName;
     EXPECT_EQ(notices, 1);
@@ -81,7 +81,7 @@ TEST_F(NoticeOverlayTest, ANewNoticeTakesThePlaceOfTheShownOne) {
 TEST_F(NoticeOverlayTest, TextsFitThePanelAndCoverKoreanAndJapanese) {
     const std::string longPath =
         "/home/someone/.local/share/zantic/with/a/rather/deep/folder/screenshot1.png";
-    NoticeOverlay* notice = NoticeOverlay::show("공유 · 共有", {longPath, "점수 57", "スコア 57"});
+    NoticeOverlay* notice = NoticeOverlay::show(_scene, "공유 · 共有", {longPath, "점수 57", "スコア 57"});
     ASSERT_NE(notice, nullptr);
     const float inner = notice->getPanelSize().width - 28;
     ASSERT_EQ(labels(notice).size(), 5u);  // title, three lines, the closing hint
@@ -95,9 +95,8 @@ TEST_F(NoticeOverlayTest, TextsFitThePanelAndCoverKoreanAndJapanese) {
     EXPECT_LT(labels(notice)[1]->getScaleX(), 1.0f) << "the long path is shrunk to fit";
 }
 
-TEST_F(NoticeOverlayTest, NothingShowsWithoutARunningScene) {
-    Director::getInstance().reset();
-    EXPECT_EQ(NoticeOverlay::show("x", {}), nullptr);
+TEST_F(NoticeOverlayTest, NothingShowsWithoutAScene) {
+    EXPECT_EQ(NoticeOverlay::show(nullptr, "x", {}), nullptr);
 }
 
 TEST_F(NoticeOverlayTest, TheClipboardGoesThroughTheBackend) {

@@ -12,6 +12,9 @@
 using namespace engine;
 
 namespace {
+NoticeOverlay* shownNotice() {
+    return NoticeOverlay::getShown(Director::getInstance().getRunningScene());
+}
 
 class DesktopHostTest : public SceneTest {
   protected:
@@ -161,7 +164,7 @@ TEST_F(DesktopHostTest, HeadlessTheLeaderboardAndTheShareGoToTheLogOnly) {
     DeviceServices::showShareView("https://zantic.example/x", "/data/screenshot1.png", 77);
     EXPECT_TRUE(logged("/data/screenshot1.png"));
     EXPECT_TRUE(logged("https://zantic.example/x"));
-    EXPECT_EQ(NoticeOverlay::getShown(), nullptr);
+    EXPECT_EQ(shownNotice(), nullptr);
     EXPECT_EQ(_backend.getClipboardText(), "");
 }
 
@@ -169,14 +172,13 @@ TEST_F(DesktopHostTest, InAWindowTheyShowAsNoticesOverTheGame) {
     host(true);
     startScene();
     DeviceServices::showLeaderboard();
-    ASSERT_NE(NoticeOverlay::getShown(), nullptr);
-    EXPECT_EQ(NoticeOverlay::getShown()->getTitle(), "Leaderboard");
-    EXPECT_EQ(NoticeOverlay::getShown()->getLines(),
-              std::vector<std::string>{"No scores yet: finish a game first."});
+    ASSERT_NE(shownNotice(), nullptr);
+    EXPECT_EQ(shownNotice()->getTitle(), "Leaderboard");
+    EXPECT_EQ(shownNotice()->getLines(), std::vector<std::string>{"No scores yet: finish a game first."});
 
     DeviceServices::showShareView("https://zantic.example/x", "/data/screenshot1.png", 77);
-    ASSERT_NE(NoticeOverlay::getShown(), nullptr);
-    const std::vector<std::string>& lines = NoticeOverlay::getShown()->getLines();
+    ASSERT_NE(shownNotice(), nullptr);
+    const std::vector<std::string>& lines = shownNotice()->getLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "/data/screenshot1.png"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "https://zantic.example/x"), lines.end());
     EXPECT_EQ(_backend.getClipboardText(), "/data/screenshot1.png");
@@ -184,11 +186,11 @@ TEST_F(DesktopHostTest, InAWindowTheyShowAsNoticesOverTheGame) {
     // A data folder given relative to where the game started still shows where the file is.
     DeviceServices::showShareView("https://zantic.example/x", "data/../shots/screenshot1.png", 79);
     const std::string absolute = (std::filesystem::current_path() / "shots/screenshot1.png").string();
-    EXPECT_EQ(NoticeOverlay::getShown()->getLines()[1], absolute);
+    EXPECT_EQ(shownNotice()->getLines()[1], absolute);
     EXPECT_EQ(_backend.getClipboardText(), absolute);
 
     DeviceServices::showShareView("https://zantic.example/x", "", 78);
-    EXPECT_EQ(NoticeOverlay::getShown()->getLines().front(), "The screenshot could not be saved.");
+    EXPECT_EQ(shownNotice()->getLines().front(), "The screenshot could not be saved.");
     EXPECT_EQ(_backend.getClipboardText(), absolute) << "no path, nothing copied";
 }
 

@@ -1,13 +1,13 @@
-#include "engine/runtime/View.h"
+#include "engine/render/View.h"
 
 #include <algorithm>
 
-#include "engine/runtime/Director.h"
+#include "engine/render/RenderContext.h"
 
 namespace engine {
 
 View* View::create(const std::string& name) {
-    return createWithFrameSize(name, Director::getInstance().getDefaultFrameSize());
+    return createWithFrameSize(name, RenderContext::getInstance().getDefaultFrameSize());
 }
 
 View* View::createWithFrameSize(const std::string& name, const Size& framePixels) {

@@ -2,7 +2,7 @@
 // pixels back to design units.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/View.h"
+#include "engine/render/View.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace engine {
