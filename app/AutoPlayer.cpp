@@ -3,10 +3,9 @@
 // the event dispatcher, so the game cannot tell it from a finger.
 #include "app/AutoPlayer.h"
 
-#include <cmath>
-
 #include "dialogs/UIEndGame.h"
 #include "dialogs/UIPopUp.h"
+#include "engine/base/Trigonometry.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -151,8 +150,8 @@ void AutoPlayer::fire(HelloWorld*, std::uint64_t tick) {
     const double angle = kFiringMargin + unit * (kPi - 2.0 * kFiringMargin);
     // A slingshot: pulling down and to one side sends the balls up and to the other.
     const Vec2 from(visible.width / 2.0f + origin.x, visible.height / 2.0f + origin.y);
-    const Vec2 to(from.x + kDragLength * static_cast<float>(std::cos(angle)),
-                  from.y - kDragLength * static_cast<float>(std::sin(angle)));
+    const Vec2 to(from.x + kDragLength * static_cast<float>(engine::cosine(angle)),
+                  from.y - kDragLength * static_cast<float>(engine::sine(angle)));
     _steps.push_back({tick, TouchPhase::Began, from});
     _steps.push_back({tick + 1, TouchPhase::Moved, to});
     _steps.push_back({tick + 2, TouchPhase::Ended, to});

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Trigonometry.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
 #include "playfield/ExplosionEffect.h"
@@ -105,8 +106,8 @@ void BallUnit::moveBall(bool, const Vec2& target) {
     const float rightWall = _ballBoundarySize.width;
     const float ceiling = _ballBoundarySize.height;
 
-    _sprite->setPosition(_sprite->getPositionX() - std::cos(_angle) * _speed,
-                         _sprite->getPositionY() + std::sin(_angle) * _speed);
+    _sprite->setPosition(_sprite->getPositionX() - engine::cosine(_angle) * _speed,
+                         _sprite->getPositionY() + engine::sine(_angle) * _speed);
 
     if (_sprite->getPositionX() - rw < leftWall) {
         _sprite->setPositionX(leftWall + rw);
@@ -158,8 +159,8 @@ void BallUnit::moveBallMenuBall() {
     const float rightWall = _ballBoundarySize.width;
     const float ceiling = _ballBoundarySize.height;
 
-    _sprite->setPosition(_sprite->getPositionX() - std::cos(_angle) * _speed,
-                         _sprite->getPositionY() + std::sin(_angle) * _speed);
+    _sprite->setPosition(_sprite->getPositionX() - engine::cosine(_angle) * _speed,
+                         _sprite->getPositionY() + engine::sine(_angle) * _speed);
     const float x = _sprite->getPositionX();
     const float y = _sprite->getPositionY();
 
@@ -205,8 +206,8 @@ void BallUnit::controlAngleWithType(Return_Angle_Type type, float angle, engine:
 
     if (checkAgain && obstacle != nullptr) {
         const float f = storeAngle(n);
-        const Vec2 next(_sprite->getPositionX() - std::cos(f) * _speed,
-                        _sprite->getPositionY() + std::sin(f) * _speed);
+        const Vec2 next(_sprite->getPositionX() - engine::cosine(f) * _speed,
+                        _sprite->getPositionY() + engine::sine(f) * _speed);
         if (obstacle->getBoundingBox().intersectsCircle(next, _sprite->getContentSize().width / 2.0f)) {
             n = wrapAngle(static_cast<double>(f) + kPi);
         }
@@ -263,7 +264,7 @@ float BallUnit::getAnglePoint1(const Vec2& to, const Vec2& from) const {
     const float length = std::sqrt(dx * dx + dy * dy);
     // No direction leads from a point to itself; straight up keeps the result a usable angle.
     if (length == 0.0f) return static_cast<float>(kPi / 2.0);
-    float t = std::acos(std::clamp(dx / length, -1.0f, 1.0f));
+    float t = engine::arcCosine(std::clamp(dx / length, -1.0f, 1.0f));
     if (from.y > to.y) {
         t = static_cast<float>(kTwoPi - static_cast<double>(t));
         // A tiny t rounds up to 2π as a float.

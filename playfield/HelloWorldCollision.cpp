@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/base/Saturating.h"
+#include "engine/base/Trigonometry.h"
 #include "engine/services/AudioEngine.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
@@ -26,8 +27,8 @@ void moveBack(BallUnit* ball, float overlap) {
     if (back < 0.0) back += kTwoPi;
     Sprite* sprite = ball->getSprite();
     const Vec2 p = sprite->getPosition();
-    sprite->setPosition(Vec2(p.x + static_cast<float>(-std::cos(back) * overlap),
-                             p.y + static_cast<float>(std::sin(back) * overlap)));
+    sprite->setPosition(Vec2(p.x + static_cast<float>(-engine::cosine(back) * overlap),
+                             p.y + static_cast<float>(engine::sine(back) * overlap)));
 }
 }  // namespace
 

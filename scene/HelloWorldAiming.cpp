@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Trigonometry.h"
 #include "engine/runtime/Director.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
@@ -25,7 +26,7 @@ float HelloWorld::getAnglePoint1(const Vec2& p1, const Vec2& p2) {
     const float dx = p2.x - p1.x;
     const float dy = p2.y - p1.y;
     const float len = std::sqrt(dx * dx + dy * dy);
-    float a = std::acos(dx / len);
+    float a = engine::arcCosine(dx / len);
     if (p2.y > p1.y) {
         if (p2.x > p1.x) {
             a = 0.1f;

@@ -1,6 +1,6 @@
 // The scene's tick: releases, moves, collides and collects the balls of a volley.
-#include <cmath>
 
+#include "engine/base/Trigonometry.h"
 #include "engine/runtime/Director.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
@@ -100,8 +100,8 @@ void HelloWorld::drawGuide(float angle, float length, const Vec2& origin) {
     // one unit in the last place.
     for (int i = 0; i < 20; ++i) {
         const float n = static_cast<float>(i + 1);
-        _guideDraw->drawDot(Vec2(origin.x - std::cos(angle) * n * length / 4.0f,
-                                 origin.y + std::sin(angle) * n * length / 4.0f),
+        _guideDraw->drawDot(Vec2(origin.x - engine::cosine(angle) * n * length / 4.0f,
+                                 origin.y + engine::sine(angle) * n * length / 4.0f),
                             length / 24.0f, Color4F::WHITE);
     }
 }

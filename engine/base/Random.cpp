@@ -1,5 +1,7 @@
 #include "engine/base/Random.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -15,6 +17,26 @@ std::mt19937& gameRandomEngine() {
 std::mt19937& effectsRandomEngine() {
     static std::mt19937 engine(currentSeed);
     return engine;
+}
+
+int uniformInt(std::mt19937& generator, int a, int b) {
+    if (b <= a) return a;
+    constexpr std::uint64_t kWords = std::uint64_t{1} << 32;
+    const std::uint64_t span = static_cast<std::uint64_t>(std::int64_t{b} - a) + 1;  // at most 2^32
+    // Words from the last whole multiple of span up would favour the low results: draw again.
+    const std::uint64_t limit = kWords - kWords % span;
+    std::uint64_t word = generator();
+    while (word >= limit) word = generator();
+    return static_cast<int>(a + static_cast<std::int64_t>(word % span));
+}
+
+double uniformReal(std::mt19937& generator, double a, double b) {
+    const std::uint64_t high = generator() >> 5;
+    const std::uint64_t low = generator() >> 6;
+    const double unit = static_cast<double>(high << 26 | low) * 0x1p-53;
+    const double r = a + (b - a) * unit;
+    // Rounding can carry the sum up to b itself.
+    return b > a && r >= b ? std::nextafter(b, a) : r;
 }
 
 void seedRandom(std::uint32_t seed) {
@@ -33,14 +55,12 @@ void setRandomSource(RandomSource* source) {
 
 int randomInt(int a, int b) {
     if (installedSource) return installedSource->nextInt(a, b);
-    std::uniform_int_distribution<int> dist(a, b);
-    return dist(gameRandomEngine());
+    return uniformInt(gameRandomEngine(), a, b);
 }
 
 double randomReal(double a, double b) {
     if (installedSource) return installedSource->nextReal(a, b);
-    std::uniform_real_distribution<double> dist(a, b);
-    return dist(gameRandomEngine());
+    return uniformReal(gameRandomEngine(), a, b);
 }
 
 }  // namespace engine

@@ -16,6 +16,13 @@ std::mt19937& gameRandomEngine();
 /** Particle systems draw from this one, so visual effects never change the game's draws. */
 std::mt19937& effectsRandomEngine();
 
+// The standard distributions differ between C++ libraries, so a seed would play another game on another
+// platform; these draw from the generator's raw 32-bit words, whose sequence the standard fixes.
+/** Uniform integer in [a, b] by rejection sampling (a when b < a). */
+int uniformInt(std::mt19937& generator, int a, int b);
+/** Uniform real in [a, b) from a 53-bit fraction of two words. */
+double uniformReal(std::mt19937& generator, double a, double b);
+
 /** Source of the game's random draws; tests replace it with a scripted double. */
 class RandomSource {
   public:

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trigonometry.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -137,7 +138,7 @@ void Director::buildFrame() {
     const Size visible = getVisibleSize();
     const Vec2 origin = getVisibleOrigin();
     const Vec2 centre(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f);
-    const float sx = std::max(0.0f, std::cos(angle)) * zoom;
+    const float sx = std::max(0.0f, cosine(angle)) * zoom;
     const AffineTransform flip{sx, 0, 0, zoom, centre.x - sx * centre.x, centre.y - zoom * centre.y};
     Scene* shown = firstHalf ? _outgoingScene.get() : _runningScene.get();
     if (shown) shown->visit(_renderList, flip);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Trigonometry.h"
+
 namespace engine {
 
 namespace {
@@ -34,10 +36,10 @@ void DrawNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Co
 
 void DrawNode::addFan(const Vec2& centre, float radius, float startAngle, float sweep, const Color4B& color) {
     const int n = segmentsFor(radius, sweep);
-    Vec2 prev(centre.x + radius * std::cos(startAngle), centre.y + radius * std::sin(startAngle));
+    Vec2 prev(centre.x + radius * cosine(startAngle), centre.y + radius * sine(startAngle));
     for (int i = 1; i <= n; ++i) {
         const float a = startAngle + sweep * static_cast<float>(i) / static_cast<float>(n);
-        Vec2 next(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
+        Vec2 next(centre.x + radius * cosine(a), centre.y + radius * sine(a));
         addTriangle(centre, prev, next, color);
         prev = next;
     }
@@ -52,8 +54,9 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     const Color4B c = toBytes(color);
     const Vec2 d = to - from;
     const float len = d.length();
-    const float angle = len > 0.0f ? std::atan2(d.y, d.x) : 0.0f;
-    const Vec2 n(-std::sin(angle) * radius, std::cos(angle) * radius);
+    // atan2 from the engine's arc cosine, so that a shape has the same vertices on every platform.
+    const float angle = len > 0.0f ? std::copysign(arcCosine(std::clamp(d.x / len, -1.0f, 1.0f)), d.y) : 0.0f;
+    const Vec2 n(-sine(angle) * radius, cosine(angle) * radius);
     if (len > 0.0f) {
         addTriangle(from + n, from - n, to - n, c);
         addTriangle(from + n, to - n, to + n, c);

@@ -9,6 +9,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Trigonometry.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
 
@@ -143,8 +144,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (_rotation != 0.0f) {
         // Clockwise degrees.
         const double radians = -static_cast<double>(_rotation) * 3.141592653589793 / 180.0;
-        cosR = static_cast<float>(std::cos(radians));
-        sinR = static_cast<float>(std::sin(radians));
+        cosR = static_cast<float>(cosine(radians));
+        sinR = static_cast<float>(sine(radians));
     }
     AffineTransform t;
     t.a = cosR * _scaleX;

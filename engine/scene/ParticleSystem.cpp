@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <string>
 
 #include "engine/base/Random.h"
+#include "engine/base/Trigonometry.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderList.h"
 #include "engine/runtime/Scheduler.h"
@@ -112,8 +112,7 @@ void ParticleSystem::setAutoRemoveOnFinish(bool remove) {
 }
 
 float ParticleSystem::spread() {
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    return dist(effectsRandomEngine());
+    return static_cast<float>(uniformReal(effectsRandomEngine(), -1.0, 1.0));
 }
 
 void ParticleSystem::addParticle() {
@@ -122,7 +121,7 @@ void ParticleSystem::addParticle() {
     p.pos = Vec2(_posVar.x * spread(), _posVar.y * spread());
     const float a = (_angle + _angleVar * spread()) * kDegToRad;
     const float speed = _speed + _speedVar * spread();
-    p.dir = Vec2(std::cos(a) * speed, std::sin(a) * speed);
+    p.dir = Vec2(cosine(a) * speed, sine(a) * speed);
     p.radialAccel = _radialAccel;
     p.tangentialAccel = _tangentialAccel;
     Color4F start{clamp01(_startColor.r + _startColorVar.r * spread()),

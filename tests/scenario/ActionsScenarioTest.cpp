@@ -82,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, ActionsScenario,
 TEST(ResumeScenario, ASaveResumedInANewRunAfterTheAdvertisementGivesTheSameGame) {
     scenario::TempFolder data("zantic-saved-game");
     const scenario::ScenarioOptions options = scenario::ScenarioOptions::onData(data.path());
+    // Seed 22's field has a brick that this first volley hits and leaves standing.
     const scenario::ScenarioRun first =
-        scenario::runZantic({"--seed", "7"}, scenario::readScript("save_game.txt"), options);
+        scenario::runZantic({"--seed", "22"}, scenario::readScript("save_game.txt"), options);
     ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
     const Json& saved = first.dump("saved.json")["scene"];
     ASSERT_EQ(saved["toast"]["text"], "Current status has been saved.");

@@ -18,8 +18,9 @@ int flowerCount(const Json& dump) {
 }  // namespace
 
 TEST(PerfectClearScenario, LastBrickOfTheFieldStartsTheCelebrationForFourSeconds) {
-    // Seed 1 and this script are chosen to empty the field in tick 270 (see the script).
-    scenario::ScenarioRun run = scenario::runZantic({}, scenario::readScript("perfect_clear.txt"));
+    // Seed 12 and this script are chosen to empty the field in tick 263 (see the script).
+    scenario::ScenarioRun run =
+        scenario::runZantic({"--seed", "12"}, scenario::readScript("perfect_clear.txt"));
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
 
     const Json& before = run.dump("before.json");
@@ -42,7 +43,7 @@ TEST(PerfectClearScenario, LastBrickOfTheFieldStartsTheCelebrationForFourSeconds
     for (const Json& effect : clear["audio"]["effects"]) {
         if (effect["file"] == "sounds/perfect.mp3") jingles.push_back(effect["tick"]);
     }
-    EXPECT_EQ(jingles, std::vector<int>{270});
+    EXPECT_EQ(jingles, std::vector<int>{263});
     EXPECT_TRUE(std::filesystem::exists(run.file("perfect.png")));
 
     EXPECT_EQ(run.dump("lasting.json")["scene"]["perfectVisible"], true);

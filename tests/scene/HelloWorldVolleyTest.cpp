@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Trigonometry.h"
 #include "engine/render/RenderList.h"
 #include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
@@ -83,7 +84,7 @@ TEST_F(SceneTest, DragDrawsTheGuideAndReleaseFires) {
     ASSERT_EQ(dots.size(), 20u);
     for (int i = 0; i < 20; ++i) {
         const float n = static_cast<float>(i + 1);
-        EXPECT_EQ(dots[i], Vec2(o.x - std::cos(a) * n * L / 4.0f, o.y + std::sin(a) * n * L / 4.0f)) << i;
+        EXPECT_EQ(dots[i], Vec2(o.x - cosine(a) * n * L / 4.0f, o.y + sine(a) * n * L / 4.0f)) << i;
     }
     touch(TouchPhase::Ended, 130, 270);
     EXPECT_EQ(scene->getGameState(), GAME_SHOOTING);

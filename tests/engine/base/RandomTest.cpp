@@ -1,6 +1,7 @@
 // The game's random draws: reproducible from a seed, closed integer ranges, a replaceable source.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <vector>
 
@@ -45,6 +46,44 @@ TEST(RandomTest, EffectsGeneratorDoesNotShiftTheGameDraws) {
     seedRandom(9);
     for (int i = 0; i < 100; ++i) effectsRandomEngine()();
     EXPECT_EQ(randomInt(0, 1 << 30), expected);
+}
+
+// Expected values worked out apart from the engine, from the generator's raw words (std::mt19937 with
+// its default seed gives 3499211612 first and 4123659995 as its 10000th word): every C++ library must give
+// these, so a seed plays the same game on every platform.
+TEST(RandomTest, DrawsArePinnedForASeed) {
+    std::mt19937 standard;
+    EXPECT_EQ(standard(), 3499211612u);
+    standard.discard(9998);
+    EXPECT_EQ(standard(), 4123659995u);
+
+    struct Range {
+        int a, b;
+        std::vector<int> values;
+    };
+    const Range ranges[] = {
+        {0, 5, {1, 5, 0, 2, 1, 1, 5, 5}},  // seed 1
+        {4, 255, {247, 80, 101, 222}},     // seed 7 from here on
+        // A span of 3 · 2^30 rejects every word at or above it: the third word, 3349725721, is drawn again.
+        {-2147483647 - 1, (1 << 30) - 1, {-1819742033, -1171069756, -777508362, -264530365}},
+        {-2147483647 - 1, 2147483647, {-1819742033, -1171069756}},
+    };
+    for (const Range& r : ranges) {
+        std::mt19937 generator(r.a == 0 ? 1 : 7);
+        std::vector<int> got;
+        for (std::size_t i = 0; i < r.values.size(); ++i) got.push_back(uniformInt(generator, r.a, r.b));
+        EXPECT_EQ(got, r.values) << r.a << ".." << r.b;
+    }
+
+    seedRandom(7);
+    for (int expected : {247, 80, 101, 222}) EXPECT_EQ(randomInt(4, 255), expected);
+    EXPECT_EQ(randomInt(-3, 1000000), 945752);
+    EXPECT_EQ(randomInt(-3, 1000000), 418540);
+    EXPECT_EQ(randomReal(-1.0, 1.0), 0.44693035566188244);
+    EXPECT_EQ(randomReal(-1.0, 1.0), 0.9559790239932053);
+    EXPECT_EQ(randomReal(-1.0, 1.0), 0.07699174082086735);
+    EXPECT_EQ(randomReal(0.0, 320.0), 160.35854837118012);
+    EXPECT_EQ(randomInt(9, 3), 9);  // an empty range gives its first end
 }
 
 class ScriptedSource : public RandomSource {
