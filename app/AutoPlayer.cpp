@@ -32,6 +32,10 @@ bool sameRect(const Rect& a, const Rect& b) {
            a.size.height == b.size.height;
 }
 
+bool isQuestionTag(int tag) {
+    return tag == QUESTION_RESUME || tag == QUESTION_DESTROY || tag == QUESTION_QUIT || tag == QUESTION_SAVE;
+}
+
 bool isInsideView(const Rect& rect) {
     const Director& director = Director::getInstance();
     const Rect view(director.getVisibleOrigin(), director.getVisibleSize());
@@ -63,6 +67,8 @@ void AutoPlayer::decide(HelloWorld* scene, std::uint64_t tick) {
     // The topmost screen takes the touch, as it would take a finger's.
     const std::vector<Node*>& children = scene->getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        // The tag first: a cast of every child each tick would cost more than the rest of the player.
+        if (!isQuestionTag((*it)->getTag())) continue;
         if (auto* question = dynamic_cast<UIPopUp*>(*it)) {
             if (question == _answered.get()) return;
             const int button =

@@ -139,6 +139,12 @@ Monster* Bricks::randomBrick(float x, const Size& cellSize, const Vec2& rowOrigi
                            particleParent);
 }
 
+void Bricks::refreshLabels() {
+    for (Monster* brick : _brickList) {
+        if (brick) brick->refreshLabel();
+    }
+}
+
 void Bricks::moveDown(float duration) {
     const Vec2 step(0.0f, -(_cellSize.y + _cellGap));
     for (std::size_t i = 0; i < _brickList.size(); ++i) {

@@ -52,6 +52,9 @@ class Bricks : public engine::Node {
     /** Moves every brick down one row step over `duration` seconds, from wherever it is. */
     void moveDown(float duration);
 
+    /** Brings the hit-point labels of the bricks hit since the last call up to date. */
+    void refreshLabels();
+
     /** The live bricks in creation order; the collision pass and the saved game edit it directly. */
     engine::RefList<Monster>& getBrickList() { return _brickList; }
 

@@ -57,6 +57,7 @@ void HelloWorld::bricksCollision() {
             collideWithNearBricks(ball, hit);
         }
     }
+    if (hit) _bricks->refreshLabels();
 
     if (_brickHP > _skipMinBrickHP) {
         if (!hit) {

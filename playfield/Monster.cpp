@@ -89,7 +89,7 @@ Monster::~Monster() = default;
 void Monster::controlHPAndLabel(bool show) {
     _hp = engine::addSaturated(_hp, -1);
     if (_brickType != BRICK_TYPE_BONUS_BALL) {
-        if (_hpLabel != nullptr) _hpLabel->setString(std::to_string(_hp));
+        _labelStale = _hpLabel != nullptr;
         const std::uint8_t g = damageGreen(_hp, _hpMax);
         _sprite->setColor(engine::Color3B(255, g, 0));
         if (_hpLabel != nullptr) _hpLabel->setTextColor(engine::Color4B(255, g, 0, 255));
@@ -98,6 +98,12 @@ void Monster::controlHPAndLabel(bool show) {
         onParticleExp(_sprite->getPosition(), show);
         _sprite->setVisible(false);
     }
+}
+
+void Monster::refreshLabel() {
+    if (!_labelStale) return;
+    _labelStale = false;
+    _hpLabel->setString(std::to_string(_hp));
 }
 
 void Monster::onParticleExp(const Vec2& where, bool show) {

@@ -42,8 +42,12 @@ class Monster : public engine::Node {
     void setHp(int hp) { _hp = hp; }
     int getHpMax() const { return _hpMax; }
 
-    /** Takes one hit point, updates label and colour, and breaks the brick at 0 (`show`: visible burst). */
+    /** Takes one hit point, updates the colour, marks the label out of date and breaks the brick at 0
+        (`show`: visible burst). */
     void controlHPAndLabel(bool show);
+    /** Writes the hit points into the label if a hit changed them since: a brick hit many times in one
+        tick lays its label out once. */
+    void refreshLabel();
     /** Breaks the brick: burst at `where` (hidden unless `show`), detached 2.0 s later. */
     void onParticleExp(const engine::Vec2& where, bool show);
     /** The end of the break: stops the effect, detaches the brick and takes the effect out of the scene. */
@@ -60,5 +64,6 @@ class Monster : public engine::Node {
     engine::Label* _hpLabel = nullptr;
     int _hp = 0;
     int _hpMax = 0;
+    bool _labelStale = false;
     Brick_Type _brickType = BRICK_TYPE_SQUARE;
 };

@@ -24,6 +24,8 @@ struct InputEvent {
         Background,
         Foreground,
         Resized,
+        /** The window's picture was lost (uncovered, say) and must be drawn again. */
+        Exposed,
         Quit
     };
     Type type = Type::Quit;

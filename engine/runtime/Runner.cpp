@@ -65,9 +65,14 @@ void Runner::pollEvents() {
                 break;
             case InputEvent::Type::Foreground:
                 _application.willEnterForeground();
+                _redrawWanted = true;
                 break;
             case InputEvent::Type::Resized:
                 if (view && event.x > 0 && event.y > 0) view->setWindowPixelSize(Size(event.x, event.y));
+                _redrawWanted = true;
+                break;
+            case InputEvent::Type::Exposed:
+                _redrawWanted = true;
                 break;
             case InputEvent::Type::Quit:
                 director.end();
@@ -169,7 +174,12 @@ bool Runner::runFrame() {
     }
     if (director.isEnding()) return false;
     if (now >= _nextTickTime) _nextTickTime = now + kTickSeconds;  // too far behind: drop the backlog
-    draw();
+    // A frame with no tick since the last would show the same picture again: only the window's own
+    // needs (uncovered, resized, back in front) draw one then.
+    if (ticks > 0 || _redrawWanted) {
+        _redrawWanted = false;
+        draw();
+    }
     return true;
 }
 

@@ -80,6 +80,7 @@ class Runner {
     bool _stopped = false;
     bool _realTime = false;
     bool _wasAnimating = true;
+    bool _redrawWanted = false;  // the window needs a frame even without a tick
     double _nextTickTime = 0.0;
 };
 

@@ -91,6 +91,8 @@ TEST_F(MonsterTest, TenPointBrickTurnsFromRedToYellowAndBreaksOnTheTenthHit) {
             brick->controlHPAndLabel(true);
             ++done;
         }
+        // The collision pass writes the label once, after all of its hits.
+        brick->refreshLabel();
         SCOPED_TRACE(s.hits);
         EXPECT_EQ(label->getString(), s.text);
         EXPECT_EQ(brick->getSprite()->getColor(), Color3B(255, s.green, 0));
@@ -99,6 +101,7 @@ TEST_F(MonsterTest, TenPointBrickTurnsFromRedToYellowAndBreaksOnTheTenthHit) {
         EXPECT_FALSE(brick->getParticle()->isActive());
     }
     brick->controlHPAndLabel(true);
+    brick->refreshLabel();
     EXPECT_EQ(brick->getHp(), 0);
     EXPECT_EQ(label->getString(), "0");
     EXPECT_FALSE(brick->getSprite()->isVisible());
@@ -109,6 +112,7 @@ TEST_F(MonsterTest, TenPointBrickTurnsFromRedToYellowAndBreaksOnTheTenthHit) {
 TEST_F(MonsterTest, BreakDetachesTheBrickAfterTwoSecondsAndTakesItsFinishedBurstOutOfTheLayer) {
     Monster* brick = makeBrick(BRICK_TYPE_CIRCLE, 1, 1);
     brick->controlHPAndLabel(true);
+    brick->refreshLabel();
     EXPECT_EQ(labelOf(brick)->getString(), "0");
     EXPECT_FALSE(brick->getSprite()->isVisible());
     EXPECT_TRUE(brick->getParticle()->isVisible());
@@ -163,6 +167,7 @@ TEST_F(MonsterTest, AHitOnTheLowestHitPointsAnIntHoldsBreaksTheBrickWithoutWrapp
     // A saved game may bring such a brick back; a step below would wrap to the highest count.
     Monster* brick = makeBrick(BRICK_TYPE_SQUARE, INT_MIN, 10);
     brick->controlHPAndLabel(true);
+    brick->refreshLabel();
     EXPECT_EQ(brick->getHp(), INT_MIN);
     EXPECT_EQ(labelOf(brick)->getString(), "-2147483648");
     EXPECT_FALSE(brick->getSprite()->isVisible());

@@ -1,7 +1,10 @@
-// A long autoplayed game gives the same hits, sounds and damage whether the collision pass asks the brick
-// lookup for the bricks near a ball or walks the whole brick list.
+// A long autoplayed game, and many random fields, give the same hits, sounds and damage whether the
+// collision pass asks the brick lookup for the bricks near a ball or walks the whole brick list.
+#include <random>
 #include <string>
 #include <vector>
+
+#include "engine/actions/Action.h"
 
 #include "app/AutoPlayer.h"
 #include "app/TurnCounter.h"
@@ -22,6 +25,68 @@ struct Turn {
 
 class BrickLookupGameTest : public SceneTest {
   protected:
+    /** The sounds recorded since the last call, with their ticks; clears the record. */
+    static std::string takeEffects() {
+        std::string text;
+        for (const EffectPlay& effect : AudioEngine::getInstance().getEffectRecord()) {
+            text += std::to_string(effect.tick) + " " + effect.file + "\n";
+        }
+        AudioEngine::getInstance().clearRecord();
+        return text;
+    }
+
+    /** A volley over a random field of `seed`, played for `tickCount` ticks; what each tick left. */
+    std::vector<Turn> playRandomField(bool plainWalk, std::uint32_t seed, int ballCount, int tickCount) {
+        TearDown();
+        SetUp();
+        AudioEngine::getInstance().setTickSource([] { return Director::getInstance().getTickCount(); });
+        HelloWorld* scene = startGame();
+        clearBricks(scene);
+        HelloWorldTestAccess::setPlainBrickWalk(scene, plainWalk);
+        std::mt19937 random(seed);
+        const auto uniform = [&](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(random);
+        };
+        const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+        const Brick_Type types[] = {BRICK_TYPE_SQUARE, BRICK_TYPE_CIRCLE, BRICK_TYPE_BONUS_BALL};
+        std::vector<Monster*> placed;
+        const int brickCount = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < brickCount; ++i) {
+            // Off the grid anywhere in the field, or stacked on a brick already placed.
+            Vec2 centre(uniform(10, 310), uniform(60, 460));
+            if (!placed.empty() && chance(15))
+                centre = placed[random() % placed.size()]->getSprite()->getPosition();
+            Monster* brick = addBrick(scene, centre, types[random() % 3], 1 + static_cast<int>(random() % 4));
+            // Some bricks are still moving down, as after a turn end, and some further than a bucket.
+            if (chance(25))
+                brick->getSprite()->runAction(MoveBy::create(uniform(0.1f, 1.0f), Vec2(0, uniform(-60, 0))));
+            placed.push_back(brick);
+        }
+        HelloWorldTestAccess::setGameState(scene, GAME_SHOOTING);
+        HelloWorldTestAccess::setVolleyBallCount(scene, 0);
+        HelloWorldTestAccess::setFiredBallCount(scene, ballCount + 1);
+        for (int i = 0; i < ballCount; ++i) {
+            Vec2 at(uniform(5, 315), uniform(45, 475));
+            if (chance(30)) {
+                // Exactly on a face or on the rim of a brick, where the contact tests sit at their bounds.
+                const Vec2 b = placed[random() % placed.size()]->getSprite()->getPosition();
+                const float reach = 24.0f + 8.0f;
+                const int face = static_cast<int>(random() % 4);
+                at = face == 0   ? Vec2(b.x, b.y + reach)
+                     : face == 1 ? Vec2(b.x, b.y - reach)
+                     : face == 2 ? Vec2(b.x + reach, b.y + uniform(-24, 24))
+                                 : Vec2(b.x - reach, b.y + uniform(-24, 24));
+            }
+            addBall(scene, at, uniform(0.0f, 6.2831853f));
+        }
+        std::vector<Turn> played;
+        for (int t = 0; t < tickCount; ++t) {
+            ticks(1);
+            played.push_back({currentScene->dumpState().dump(), takeEffects()});
+        }
+        return played;
+    }
+
     /** Plays `turns` turns of one endlessly continued game of seed 7 from a fresh start. */
     std::vector<Turn> play(bool plainWalk, std::uint64_t turns) {
         // A fresh world, as the fixture makes one for each test.
@@ -86,3 +151,23 @@ TEST_F(BrickLookupGameTest, SameHitsSoundsAndDamageAsThePlainWalkTurnByTurn) {
 }
 
 }  // namespace
+
+TEST_F(BrickLookupGameTest, SameHitsSoundsAndDamageAsThePlainWalkOnRandomFields) {
+    // Either side of the ball count past which a ball's first hit ends its pass.
+    const int ballCounts[] = {1, 7, 60, 119, 120, 121, 124};
+    std::size_t hits = 0;
+    for (std::uint32_t seed = 1; seed <= 42; ++seed) {
+        const int ballCount = ballCounts[seed % std::size(ballCounts)];
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(ballCount) + " balls");
+        const std::vector<Turn> walked = playRandomField(true, seed, ballCount, 40);
+        const std::vector<Turn> looked = playRandomField(false, seed, ballCount, 40);
+        ASSERT_EQ(looked.size(), walked.size());
+        for (std::size_t t = 0; t < walked.size(); ++t) {
+            ASSERT_EQ(looked[t].scene, walked[t].scene) << "tick " << t + 1;
+            ASSERT_EQ(looked[t].effects, walked[t].effects) << "tick " << t + 1;
+            hits += !walked[t].effects.empty();
+        }
+    }
+    // The fields were busy: several ticks of every field had a hit, on average.
+    EXPECT_GT(hits, 42u * 4u);
+}

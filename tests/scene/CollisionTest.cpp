@@ -101,6 +101,18 @@ TEST_F(CollisionTest, LaterHitsOfTheSameTickOnlyReflect) {
     EXPECT_NEAR(ball->getAngle(), kPi / 2, 1e-5f);
 }
 
+TEST_F(CollisionTest, ABrickHitByManyBallsInOnePassShowsItsHitPointsLeftAfterIt) {
+    Monster* brick = addBrick({160, 300}, BRICK_TYPE_SQUARE);
+    for (float x : {150.0f, 160.0f, 170.0f}) addBall({x, 272}, kPi / 2);
+    _scene->bricksCollision();
+    ASSERT_EQ(brick->getHp(), 7);
+    std::string shown;
+    for (Node* child : brick->getSprite()->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child)) shown = label->getString();
+    }
+    EXPECT_EQ(shown, "7");
+}
+
 TEST_F(CollisionTest, SideHitWhoseReflectionStaysInsideTurnsStraightBack) {
     Monster* brick = addBrick({160, 300}, BRICK_TYPE_SQUARE);
     // Nearly straight down onto the right face's top end: reflecting only the horizontal part would

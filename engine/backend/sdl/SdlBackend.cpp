@@ -3,7 +3,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -236,7 +238,8 @@ bool SdlBackend::setClipboardText(const std::string& text) {
 
 void SdlBackend::sleepSeconds(double seconds) {
     if (_headless || !(seconds > 0.0)) return;
-    SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000.0)));
+    // To the microsecond: a nap rounded to whole milliseconds wakes before the tick is due.
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace engine

@@ -62,6 +62,10 @@ bool SdlEventTranslator::translate(const SDL_Event& event, InputEvent& out) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     return windowState(false, out);
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out = InputEvent{};
+                    out.type = InputEvent::Type::Exposed;
+                    return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     out = InputEvent{};
                     out.type = InputEvent::Type::Resized;

@@ -268,7 +268,22 @@ TEST_F(RunnerTest, AWindowFrameRunsTheTicksTheClockOwesAndDropsALongerBacklog) {
     EXPECT_EQ(ticksAfterFrameAt(110.0), Runner::kMaxCatchUpTicks);
     EXPECT_EQ(ticksAfterFrameAt(110.0 + 0.5 * kTickSeconds), 0);
     EXPECT_EQ(ticksAfterFrameAt(110.0 + 1.5 * kTickSeconds), 1);
-    EXPECT_GE(window.getPresentedFrameCount(), 6u);  // every frame draws
+    // Only the frames that ran a tick drew: the others would have shown the same picture again.
+    EXPECT_EQ(window.getPresentedFrameCount(), 4u);
+    // What the window itself needs is drawn without a tick.
+    for (InputEvent::Type type : {InputEvent::Type::Exposed, InputEvent::Type::Resized,
+                                  InputEvent::Type::Background, InputEvent::Type::Foreground}) {
+        InputEvent event;
+        event.type = type;
+        event.x = 480;
+        event.y = 720;
+        window.pushEvent(event);
+    }
+    const std::uint64_t before = window.getPresentedFrameCount();
+    EXPECT_EQ(ticksAfterFrameAt(110.0 + 1.6 * kTickSeconds), 0);
+    EXPECT_EQ(window.getPresentedFrameCount(), before + 1);
+    EXPECT_EQ(ticksAfterFrameAt(110.0 + 1.7 * kTickSeconds), 0);
+    EXPECT_EQ(window.getPresentedFrameCount(), before + 1);
 
     Director::getInstance().end();
     EXPECT_FALSE(runner.runFrame());
