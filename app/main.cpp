@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/SessionRecording.h"
 #include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
 #include "engine/automation/RewardAds.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
 
     CommandLineOptions options;
     std::string error;
-    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!CommandLine::parse(arguments, options, error)) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
@@ -93,6 +95,12 @@ int main(int argc, char** argv) {
     if (!options.scriptFile.empty() &&
         !engine::automation::Script::loadFile(options.scriptFile, script, error)) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
+        return CommandLine::kUsageErrorStatus;
+    }
+    // A recorded session carries its settings of play; the command line's own still win.
+    if (!script.getOptionArguments().empty() &&
+        !CommandLine::parseWithScriptOptions(script.getOptionArguments(), arguments, options, error)) {
+        std::fprintf(stderr, "zantic: %s: %s\n", options.scriptFile.c_str(), error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
 
@@ -143,8 +151,15 @@ int main(int argc, char** argv) {
     // end with the run, and its saves fail.
     const bool keepsChangesInMemory = options.autoplay || !isSoleWriter;
     engine::SettingsStore::getInstance().setKeepsChangesInMemory(keepsChangesInMemory);
-    DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
-                      files.getWritablePath(), keepsChangesInMemory});
+    engine::automation::ScriptRecorder recorder;
+    if (!options.recordFile.empty() &&
+        !beginSessionRecording(recorder, options, seed, engine::Runner::getVersion(), error)) {
+        std::fprintf(stderr, "zantic: %s\n", error.c_str());
+        return CommandLine::kUsageErrorStatus;
+    }
+    DesktopHost host({!options.headless || options.showNotices,
+                      options.rewardAds == engine::automation::RewardAdsMode::Auto, files.getWritablePath(),
+                      keepsChangesInMemory});
     DeviceServices::setNativeCalls(&host);
     if (!isSoleWriter) {
         host.showNoticeAtStart("Zantic is already running",
@@ -188,7 +203,12 @@ int main(int argc, char** argv) {
                 return false;
             });
         }
+        if (recorder.isOpen()) {
+            runner.setEventObserver([&recorder](std::uint64_t tick, const engine::InputEvent& event,
+                                                engine::Vec2 point) { recorder.record(tick, event, point); });
+        }
         status = runner.run();
+        recorder.finish(runner.getTicksRun());
     }
     engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);

@@ -55,7 +55,20 @@ constexpr Syntax kSyntax[] = {
     {"dump", ScriptCommand::Kind::Dump, "dump FILE"},
     {"shot", ScriptCommand::Kind::Shot, "shot FILE"},
     {"quit", ScriptCommand::Kind::Quit, "quit"},
+    {"background", ScriptCommand::Kind::Background, "background"},
+    {"foreground", ScriptCommand::Kind::Foreground, "foreground"},
+    {"resize", ScriptCommand::Kind::Resize, "resize WIDTH HEIGHT"},
 };
+
+// Parses an `option NAME [VALUE]` line into command-line arguments; empty `problem` on success.
+std::string parseOption(const std::vector<std::string>& words, std::vector<std::string>& out) {
+    if (words.size() < 2 || words.size() > 3) return "expected \"option NAME [VALUE]\"";
+    const std::string& name = words[1];
+    if (name.rfind("-", 0) == 0) return "an option's name is written without dashes";
+    out.push_back("--" + name);
+    if (words.size() == 3) out.push_back(words[2]);
+    return {};
+}
 
 // Parses one line that holds a command; empty `problem` on success.
 std::string parseCommand(const std::vector<std::string>& words, std::vector<ScriptCommand>& out,
@@ -105,8 +118,18 @@ std::string parseCommand(const std::vector<std::string>& words, std::vector<Scri
             if (args.size() != 1) return usage;
             command.path = args[0];
             break;
+        case ScriptCommand::Kind::Resize: {
+            int width = 0, height = 0;
+            if (args.size() != 2) return usage;
+            if (!parseInt(args[0], width) || width <= 0) return "bad width \"" + args[0] + "\"";
+            if (!parseInt(args[1], height) || height <= 0) return "bad height \"" + args[1] + "\"";
+            command.point = Vec2(static_cast<float>(width), static_cast<float>(height));
+            break;
+        }
         case ScriptCommand::Kind::Back:
         case ScriptCommand::Kind::Quit:
+        case ScriptCommand::Kind::Background:
+        case ScriptCommand::Kind::Foreground:
             if (!args.empty()) return usage;
             break;
     }
@@ -132,6 +155,7 @@ const char* scriptCommandName(ScriptCommand::Kind kind) {
 
 bool Script::parse(const std::string& text, const std::string& fileName, Script& out, std::string& error) {
     std::vector<ScriptCommand> commands;
+    std::vector<std::string> optionArguments;
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
@@ -140,7 +164,8 @@ bool Script::parse(const std::string& text, const std::string& fileName, Script&
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> words = splitWords(line.substr(0, line.find('#')));
         if (words.empty()) continue;
-        const std::string problem = parseCommand(words, commands, lineNumber);
+        const std::string problem = words[0] == "option" ? parseOption(words, optionArguments)
+                                                         : parseCommand(words, commands, lineNumber);
         if (!problem.empty()) {
             error = fileName + ":" + std::to_string(lineNumber) + ": " + problem + ": " + line;
             return false;
@@ -150,6 +175,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, Script&
     std::stable_sort(commands.begin(), commands.end(),
                      [](const ScriptCommand& a, const ScriptCommand& b) { return a.tick < b.tick; });
     out._commands = std::move(commands);
+    out._optionArguments = std::move(optionArguments);
     return true;
 }
 

@@ -12,13 +12,13 @@ namespace engine::automation {
 
 /** One command of the script; a `tap` line becomes a Down and, one tick later, an Up. */
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Back, Reward, Dump, Shot, Quit };
+    enum class Kind { Down, Move, Up, Back, Reward, Dump, Shot, Quit, Background, Foreground, Resize };
     /** The tick of a command stamped `@end`: it runs once the run is over, whenever that is. */
     static constexpr std::uint64_t kAtEnd = UINT64_MAX;
 
     std::uint64_t tick = 0;  // runs before the update of this tick (0: right after launch), or kAtEnd
     Kind kind = Kind::Quit;
-    Vec2 point;            // Down, Move, Up: design units
+    Vec2 point;            // Down, Move, Up: design units; Resize: the frame's new size in pixels
     bool success = false;  // Reward
     int rewardKind = 0;    // Reward
     std::string path;      // Dump, Shot
@@ -45,9 +45,14 @@ class Script {
     /** Every command, sorted by tick; commands of one tick keep the order of the file. */
     const std::vector<ScriptCommand>& getCommands() const { return _commands; }
     bool isEmpty() const { return _commands.empty(); }
+    /** The run's settings that `option NAME [VALUE]` lines carry, as command-line arguments
+        ("--NAME", then "VALUE" when there is one), in the order of the file. Which names a line may
+        carry, and what they mean, is the executable's business. */
+    const std::vector<std::string>& getOptionArguments() const { return _optionArguments; }
 
   private:
     std::vector<ScriptCommand> _commands;
+    std::vector<std::string> _optionArguments;
 };
 
 }  // namespace engine::automation

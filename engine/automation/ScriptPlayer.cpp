@@ -7,6 +7,8 @@
 #include "engine/automation/StateDump.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/render/View.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 
@@ -81,6 +83,16 @@ void ScriptPlayer::run(const ScriptCommand& command) {
             break;
         case ScriptCommand::Kind::Quit:
             Director::getInstance().end();
+            break;
+        case ScriptCommand::Kind::Background:
+            if (Application* application = Application::getInstance()) application->didEnterBackground();
+            break;
+        case ScriptCommand::Kind::Foreground:
+            if (Application* application = Application::getInstance()) application->willEnterForeground();
+            break;
+        case ScriptCommand::Kind::Resize:
+            if (View* view = Director::getInstance().getView())
+                view->setWindowPixelSize(Size(command.point.x, command.point.y));
             break;
     }
 }

@@ -33,6 +33,9 @@ TEST(Script, AcceptsEveryCommand) {
         {"\t@62 up .5 7", 62, Kind::Up, 0.5f, 7},
         {"@90 back", 90, Kind::Back, 0, 0},
         {"@200 quit\r", 200, Kind::Quit, 0, 0},
+        {"@201 background", 201, Kind::Background, 0, 0},
+        {"@201 foreground", 201, Kind::Foreground, 0, 0},
+        {"@202 resize 390 844", 202, Kind::Resize, 390, 844},
     };
     for (const GoodLine& c : cases) {
         const Script script = parseOk(c.line);
@@ -127,6 +130,13 @@ TEST(Script, RejectsMalformedLinesNamingFileLineAndText) {
         {"@5 dump", "expected \"dump FILE\""},
         {"@5 shot a.png b.png", "expected \"shot FILE\""},
         {"@5 quit please", "expected \"quit\""},
+        {"@5 background now", "expected \"background\""},
+        {"@5 resize 390", "expected \"resize WIDTH HEIGHT\""},
+        {"@5 resize 0 844", "bad width"},
+        {"@5 resize 390 -1", "bad height"},
+        {"option", "expected \"option NAME [VALUE]\""},
+        {"option seed 1 2", "expected \"option NAME [VALUE]\""},
+        {"option --seed 1", "without dashes"},
     };
     for (const BadLine& c : cases) {
         Script script;
@@ -137,6 +147,17 @@ TEST(Script, RejectsMalformedLinesNamingFileLineAndText) {
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
         EXPECT_NE(error.find(c.line), std::string::npos) << error;
     }
+}
+
+TEST(Script, OptionLinesBecomeCommandLineArgumentsInFileOrder) {
+    const Script script = parseOk(
+        "option seed 7   # the run's seed\n"
+        "@3 back\n"
+        "option autoplay\n"
+        "option frame-size 390x844\n");
+    EXPECT_EQ(script.getOptionArguments(),
+              (std::vector<std::string>{"--seed", "7", "--autoplay", "--frame-size", "390x844"}));
+    EXPECT_EQ(script.getCommands().size(), 1u);
 }
 
 TEST(Script, AMissingFileIsAnErrorNamingIt) {
