@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/base/FloatChars.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine::automation {
@@ -34,7 +35,7 @@ bool parseInt(const std::string& text, int& out) {
 
 bool parseCoordinate(const std::string& text, float& out) {
     const auto result =
-        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+        engine::fromChars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() &&
            std::isfinite(out);
 }

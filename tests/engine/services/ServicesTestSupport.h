@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,9 @@ inline std::string binaryList(const std::vector<std::string>& objects, int refSi
         bytes += object;
     }
     const int offsetSize = bytes.size() > 255 ? 2 : 1;
-    const std::size_t tableOffset = bytes.size();
+    // 64 bits wide whatever size_t is: the trailer's offset takes eight bytes.
+    const std::uint64_t tableOffset = bytes.size();
+    const std::uint64_t count = objects.size();
     for (const std::size_t offset : offsets) {
         if (offsetSize == 2) bytes.push_back(static_cast<char>(offset >> 8));
         bytes.push_back(static_cast<char>(offset & 0xFF));
@@ -81,7 +84,7 @@ inline std::string binaryList(const std::vector<std::string>& objects, int refSi
     trailer[6] = static_cast<char>(offsetSize);
     trailer[7] = static_cast<char>(refSize);
     for (int i = 0; i < 8; ++i) {
-        trailer[15 - i] = static_cast<char>((objects.size() >> (8 * i)) & 0xFF);
+        trailer[15 - i] = static_cast<char>((count >> (8 * i)) & 0xFF);
         trailer[31 - i] = static_cast<char>((tableOffset >> (8 * i)) & 0xFF);
     }
     return bytes + trailer;
