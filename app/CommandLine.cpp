@@ -118,9 +118,9 @@ const Option kOptions[] = {
      nullptr,
      [](const std::string& value, CommandLineOptions& out) {
          if (value == "auto")
-             out.rewardAds = engine::automation::RewardAdsMode::Auto;
+             out.rewardAds = RewardAdsMode::Auto;
          else if (value == "manual")
-             out.rewardAds = engine::automation::RewardAdsMode::Manual;
+             out.rewardAds = RewardAdsMode::Manual;
          else
              return badValue(value, "auto or manual");
          return std::string();

@@ -13,7 +13,6 @@
 #include "app/SessionRecording.h"
 #include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
-#include "engine/automation/RewardAds.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
@@ -30,9 +29,9 @@
 #include "persistence/SavedGame.h"
 #include "persistence/SavedGameJournal.h"
 #include "platform/DeviceServices.h"
-#include "platform/HostCallbacks.h"
 #include "platform/StoreLink.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/RewardAds.h"
 
 namespace {
 
@@ -93,7 +92,7 @@ int main(int argc, char** argv) {
     // A bad script stops the run before anything starts, like a bad option.
     engine::automation::Script script;
     if (!options.scriptFile.empty() &&
-        !engine::automation::Script::loadFile(options.scriptFile, script, error)) {
+        !engine::automation::Script::loadFile(options.scriptFile, script, error, {rewardScriptCommand()})) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
@@ -144,7 +143,6 @@ int main(int argc, char** argv) {
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
-    engine::automation::setRewardAdsMode(options.rewardAds);
     StoreLink::set(options.storeLink);
     // The game playing itself, or a second copy on a folder another one writes, reads the player's
     // records but writes none of them back: its best scores, hint counters and ranks live in memory and
@@ -157,9 +155,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
-    DesktopHost host({!options.headless || options.showNotices,
-                      options.rewardAds == engine::automation::RewardAdsMode::Auto, files.getWritablePath(),
-                      keepsChangesInMemory});
+    DesktopHost host({!options.headless || options.showNotices, options.rewardAds == RewardAdsMode::Auto,
+                      files.getWritablePath(), keepsChangesInMemory});
     DeviceServices::setNativeCalls(&host);
     if (!isSoleWriter) {
         host.showNoticeAtStart("Zantic is already running",
@@ -173,8 +170,6 @@ int main(int argc, char** argv) {
             {"The data folder", files.getWritablePath(), files.getWritablePathProblem() + ".", "",
              "Start zantic with --data-dir FOLDER", "to keep scores and saved games."});
     }
-    engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
-
     engine::automation::ScriptPlayer player(std::move(script));
     TurnCounter turns;
     std::optional<AutoPlayer> autoPlayer;
@@ -210,7 +205,6 @@ int main(int argc, char** argv) {
         status = runner.run();
         recorder.finish(runner.getTicksRun());
     }
-    engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);
     sdl->prepareForExit();
     return status;
