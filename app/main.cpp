@@ -1,6 +1,7 @@
 // The zantic executable: parses the command line, sets up the engine on SDL and runs the game.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -64,6 +65,14 @@ bool takeDataFolder(engine::DataFolderLock& lock, const std::string& folder) {
     return true;
 }
 
+// Every line of the log, at every level, for a player's report of a fault; rewritten at each start.
+constexpr const char* kLogFileName = "zantic.log";
+
+bool isVerboseByEnvironment() {
+    const char* value = std::getenv("ZANTIC_VERBOSE");
+    return value != nullptr && *value != '\0' && std::string(value) != "0";
+}
+
 std::uint32_t seedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
@@ -89,6 +98,7 @@ int main(int argc, char** argv) {
         std::printf("zantic %s\n", engine::Runner::getVersion());
         return 0;
     }
+    if (options.verbose || isVerboseByEnvironment()) engine::setLogEchoLevel(engine::LogLevel::Debug);
     // A bad script stops the run before anything starts, like a bad option.
     engine::automation::Script script;
     if (!options.scriptFile.empty() &&
@@ -130,15 +140,16 @@ int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
     const bool isDataFolderUsable = files.setWritablePath(options.dataDir);
+    // Held for the whole run: a second copy on the same folder would otherwise write its older settings
+    // over the first one's save, and start the log file afresh under it.
+    engine::FileDataFolderLock folderLock;
+    const bool isSoleWriter = !isDataFolderUsable || takeDataFolder(folderLock, files.getWritablePath());
+    if (isDataFolderUsable && isSoleWriter) engine::openLogFile(files.getWritablePath() + kLogFileName);
     if (!isDataFolderUsable) {
         engine::logError(
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
             files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
-    // Held for the whole run: a second copy on the same folder would otherwise write its older settings
-    // over the first one's save.
-    engine::FileDataFolderLock folderLock;
-    const bool isSoleWriter = !isDataFolderUsable || takeDataFolder(folderLock, files.getWritablePath());
     if (isSoleWriter) removeStaleTemporaries();
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::seedRandom(seed);
@@ -207,5 +218,6 @@ int main(int argc, char** argv) {
     }
     DeviceServices::setNativeCalls(nullptr);
     sdl->prepareForExit();
+    engine::closeLogFile();
     return status;
 }

@@ -170,9 +170,17 @@ TEST(SavedGameScenario, ASecondCopyOnTheSameDataFolderPlaysButWritesNothingThere
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(fs::exists(first.workDir() / "up.json")) << "the first copy did not start";
-    std::map<std::string, std::string> before;
-    for (const auto& entry : fs::directory_iterator(data.path()))
-        before[entry.path().filename()] = scenario::readFile(entry.path());
+    // Every file of the folder but the log, which the first copy may go on writing.
+    const auto folderFiles = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(data.path())) {
+            if (entry.path().filename() != "zantic.log")
+                files[entry.path().filename()] = scenario::readFile(entry.path());
+        }
+        return files;
+    };
+    const std::map<std::string, std::string> before = folderFiles();
+    const std::string firstLog = scenario::readFile(data.path() / "zantic.log");
 
     const scenario::ScenarioRun second =
         scenario::runZantic({"--seed", "3"}, scenario::readScript("save_on_full_disk.txt"),
@@ -188,10 +196,10 @@ TEST(SavedGameScenario, ASecondCopyOnTheSameDataFolderPlaysButWritesNothingThere
     EXPECT_NE(second.dump("failed.json")["log"].dump().find(told), std::string::npos);
     // It reads the player's save, and leaves every file of the folder as it was.
     EXPECT_EQ(second.dump("resumed.json")["scene"]["bricks"], saved["bricks"]);
-    std::map<std::string, std::string> after;
-    for (const auto& entry : fs::directory_iterator(data.path()))
-        after[entry.path().filename()] = scenario::readFile(entry.path());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(folderFiles(), before);
+    const std::string log = scenario::readFile(data.path() / "zantic.log");
+    EXPECT_EQ(log.rfind(firstLog, 0), 0u) << "the first copy's log goes on:\n" << log;
+    EXPECT_EQ(log.find(told), std::string::npos) << log;
 
     // The system gives the folder up with the first copy, however it ends: the next copy saves.
     first.kill();
