@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
-#include "app/GameApplication.h"
+#include "app/GameSession.h"
 #include "app/SessionRecording.h"
-#include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
 #include "engine/automation/Script.h"
-#include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
@@ -181,34 +178,10 @@ int main(int argc, char** argv) {
             {"The data folder", files.getWritablePath(), files.getWritablePathProblem() + ".", "",
              "Start zantic with --data-dir FOLDER", "to keep scores and saved games."});
     }
-    engine::automation::ScriptPlayer player(std::move(script));
-    TurnCounter turns;
-    std::optional<AutoPlayer> autoPlayer;
-    if (options.autoplay) autoPlayer.emplace(seed);
     int status = 0;
     {
-        GameApplication application;
-        application.setEndlessContinue(options.endlessContinue);
-        engine::Runner runner(backend, application);
-        runner.setScriptPlayer(&player);
-        runner.setMaxTicks(options.maxTicks);
-        runner.setTickHook([&](std::uint64_t tick) {
-            turns.observe();
-            if (options.turns && turns.getCount() >= *options.turns) {
-                director.end();
-                return;
-            }
-            if (autoPlayer) autoPlayer->beforeTick(tick);
-        });
-        if (options.autoplay) {
-            // The demo plays alone: a player's touch would fight its own, and the back key leaves it.
-            runner.setInputFilter([&director](const engine::InputEvent& event) {
-                if (event.type == engine::InputEvent::Type::KeyReleased &&
-                    event.keyCode == engine::kKeyCodeBack)
-                    director.end();
-                return false;
-            });
-        }
+        GameSession session(backend, options, std::move(script), seed);
+        engine::Runner& runner = session.getRunner();
         if (recorder.isOpen()) {
             runner.setEventObserver([&recorder](std::uint64_t tick, const engine::InputEvent& event,
                                                 engine::Vec2 point) { recorder.record(tick, event, point); });
