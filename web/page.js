@@ -266,6 +266,8 @@
       Module._free(t);
       Module._free(l);
     },
+    /** The module's time in the page's frames since the last call: frames, meanMs, longestMs. */
+    frameTimes: () => JSON.parse(text(Module._zantic_frame_times())),
     /** The local top scores, best first. */
     leaderboard: () => JSON.parse(text(Module._zantic_leaderboard())),
   };
