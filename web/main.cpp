@@ -188,6 +188,7 @@ int startRun(int argc, char** argv) {
                          files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
 
+    web->backend->setHiddenHandler([] { runFrame(nullptr); });
     web->session = std::make_unique<GameSession>(*web->backend, options, std::move(script), seed);
     game() = std::move(web);
     if (!game()->session->getRunner().begin()) {
