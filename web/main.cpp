@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "dialogs/LocalizedMessages.h"
@@ -80,8 +82,15 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+/** How long the module's part of the page's frames took, for the page to report. */
+struct FrameTimes {
+    std::uint64_t frames = 0;
+    double totalMs = 0.0, longestMs = 0.0;
+};
+
 /** Everything one run of the page holds, from main() until the run ends. */
 struct WebGame {
+    FrameTimes frameTimes;
     CommandLineOptions options;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<WebHost> host;
@@ -114,6 +123,10 @@ void runFrame(void*) {
             return;
         }
     } while (web.options.headless && emscripten_get_now() - start < kHeadlessSliceMilliseconds);
+    const double spent = emscripten_get_now() - start;
+    ++web.frameTimes.frames;
+    web.frameTimes.totalMs += spent;
+    if (spent > web.frameTimes.longestMs) web.frameTimes.longestMs = spent;
 }
 
 int startRun(int argc, char** argv) {
@@ -175,6 +188,7 @@ int startRun(int argc, char** argv) {
                          files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
 
+    web->backend->setHiddenHandler([] { runFrame(nullptr); });
     web->session = std::make_unique<GameSession>(*web->backend, options, std::move(script), seed);
     game() = std::move(web);
     if (!game()->session->getRunner().begin()) {
@@ -194,6 +208,19 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* zantic_dump() {
     static std::string text;
     text = game() ? engine::automation::writeJson(engine::automation::buildStateDump()) : "null";
+    return text.c_str();
+}
+
+/** The module's time in the page's frames since the last call: {"frames", "meanMs", "longestMs"}. */
+EMSCRIPTEN_KEEPALIVE const char* zantic_frame_times() {
+    static std::string text;
+    if (!game()) return "null";
+    FrameTimes& times = game()->frameTimes;
+    text = nlohmann::json{{"frames", times.frames},
+                          {"meanMs", times.frames ? times.totalMs / static_cast<double>(times.frames) : 0.0},
+                          {"longestMs", times.longestMs}}
+               .dump();
+    times = FrameTimes{};
     return text.c_str();
 }
 

@@ -266,6 +266,8 @@
       Module._free(t);
       Module._free(l);
     },
+    /** The module's time in the page's frames since the last call: frames, meanMs, longestMs. */
+    frameTimes: () => JSON.parse(text(Module._zantic_frame_times())),
     /** The local top scores, best first. */
     leaderboard: () => JSON.parse(text(Module._zantic_leaderboard())),
   };
@@ -320,7 +322,13 @@
   script.onerror = () => { say("The game could not be loaded."); resolveDone(1); };
   document.body.appendChild(script);
 
+  // The worker copies the page's files once the game runs, when they are in the browser's cache already, so
+  // a first visit downloads them once.
   if ("serviceWorker" in navigator && !headless && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+    const register = () => {
+      if (zantic.firstFrameMs === null) { setTimeout(register, 500); return; }
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    };
+    register();
   }
 })();
