@@ -58,6 +58,10 @@ EM_JS(char*, zanticStorageProblem, (), {
 EM_JS(void, zanticFireTimer, (int id), {
     if (Module.zanticFireTimer) Module.zanticFireTimer(id);
 });
+// Whether another tab of the page holds the data folder.
+EM_JS(int, zanticStorageHeldElsewhere, (), {
+    return Module.zanticStorage && Module.zanticStorage.heldElsewhere ? 1 : 0;
+});
 // clang-format on
 
 std::uint32_t seedFromClock() {
@@ -173,12 +177,22 @@ int startRun(int argc, char** argv) {
     engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
     StoreLink::set(options.storeLink);
-    engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
-    web->host = std::make_unique<WebHost>(files.getWritablePath(), options.autoplay);
+    // The game playing itself, or a page whose folder the browser will not keep (or another tab writes),
+    // reads the player's records but writes none of them back, and its saves fail, as on the desktop.
+    const bool keepsChangesInMemory = options.autoplay || !storageProblem.empty();
+    engine::SettingsStore::getInstance().setKeepsChangesInMemory(keepsChangesInMemory);
+    web->host = std::make_unique<WebHost>(files.getWritablePath(), keepsChangesInMemory);
     DeviceServices::setNativeCalls(web->host.get());
     if (!storageProblem.empty()) {
         engine::logError("nothing will be saved this time: %s", storageProblem.c_str());
-        if (!options.headless) {
+        if (options.headless && !options.showNotices) {
+            // Nobody to tell but the log.
+        } else if (zanticStorageHeldElsewhere()) {
+            showNoticeAtStart("Zantic is already running",
+                              {"Another tab of this page uses its data.", "",
+                               "This one plays on, but keeps nothing:", "no best score, saved game or",
+                               "leaderboard entry. Close the other tab", "to keep them."});
+        } else {
             showNoticeAtStart(
                 "Nothing will be saved",
                 {storageProblem, "", "Scores and saved games of this visit", "end when the page closes."});

@@ -39,6 +39,7 @@
   // (temporary files gone, folders).
   const storage = {
     problem: "",
+    heldElsewhere: false,
     mounted: false,
     syncing: false,
     again: false,
@@ -139,12 +140,13 @@
         storage.problem = "The browser refused its storage to the page.";
       } else {
         storage.mounted = true;
-        if (!writer) storage.problem = "The game is open in another tab, which keeps its records.";
+        if (!writer) {
+          storage.heldElsewhere = true;
+          storage.problem = "The game is open in another tab, which keeps its records.";
+        }
       }
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     }
-    // Without storage the folder takes no writes, so every save reports that it failed, as on a full disk.
-    if (storage.problem) FS.chmod(dataFolder, 0o555);
   };
 
   // ---- the fonts of the game's labels, as families "zantic-" + the file's name
