@@ -22,6 +22,7 @@ struct CommandLineOptions {
     bool autoplay = false;
     std::optional<std::uint64_t> turns;  // none: no limit
     bool endlessContinue = false;        // a test tool for soak runs
+    std::string renderer = "auto";       // auto, software or accelerated
     bool help = false;
     bool version = false;
 };
