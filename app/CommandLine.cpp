@@ -118,9 +118,9 @@ const Option kOptions[] = {
      nullptr,
      [](const std::string& value, CommandLineOptions& out) {
          if (value == "auto")
-             out.rewardAds = engine::automation::RewardAdsMode::Auto;
+             out.rewardAds = RewardAdsMode::Auto;
          else if (value == "manual")
-             out.rewardAds = engine::automation::RewardAdsMode::Manual;
+             out.rewardAds = RewardAdsMode::Manual;
          else
              return badValue(value, "auto or manual");
          return std::string();
@@ -157,6 +157,24 @@ const Option kOptions[] = {
      nullptr,
      [](const std::string&, CommandLineOptions& out) {
          out.endlessContinue = true;
+         return std::string();
+     }},
+    {"--record", "FILE",
+     "writes every input of the session to FILE as an input script, with\n"
+     "the seed and the settings of play, so that --headless --script FILE\n"
+     "plays the same game again",
+     nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         if (value.empty()) return badValue(value, "a file");
+         out.recordFile = value;
+         return std::string();
+     }},
+    {"--show-notices", nullptr,
+     "the host's notices (leaderboard, share) stand over the game even\n"
+     "headless, as in a window; a session recorded in a window sets it",
+     nullptr,
+     [](const std::string&, CommandLineOptions& out) {
+         out.showNotices = true;
          return std::string();
      }},
     {"--renderer", "auto|software|accelerated",
@@ -209,7 +227,37 @@ void appendHelp(const Option& option, std::string& text) {
     }
 }
 
+// The settings that change what is played: the ones a script's `option` lines may carry.
+constexpr const char* kPlaySettings[] = {"--seed",       "--frame-size",  "--lang",
+                                         "--reward-ads", "--autoplay",    "--endless-continue",
+                                         "--store-link", "--show-notices"};
+
 }  // namespace
+
+bool CommandLine::isPlaySetting(const std::string& name) {
+    return std::find_if(std::begin(kPlaySettings), std::end(kPlaySettings),
+                        [&](const char* setting) { return name == setting; }) != std::end(kPlaySettings);
+}
+
+bool CommandLine::parseWithScriptOptions(const std::vector<std::string>& scriptArguments,
+                                         const std::vector<std::string>& arguments, CommandLineOptions& out,
+                                         std::string& error) {
+    for (const std::string& argument : scriptArguments) {
+        if (argument.rfind("--", 0) == 0 && !isPlaySetting(argument)) {
+            error =
+                "the script's option " + argument.substr(2) + " is not a setting of play a script may carry";
+            return false;
+        }
+    }
+    // The script's come first: a repeated option keeps its last value, so the command line's win.
+    std::vector<std::string> merged = scriptArguments;
+    merged.insert(merged.end(), arguments.begin(), arguments.end());
+    if (!parse(merged, out, error)) {
+        error = "in the script or the command line: " + error;
+        return false;
+    }
+    return true;
+}
 
 std::string CommandLine::getDefaultDataDir() {
     return engine::FileUtils::getDefaultWritablePath();

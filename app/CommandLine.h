@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/RewardAds.h"
 #include "engine/services/Language.h"
+#include "platform/desktop/RewardAds.h"
 
 struct CommandLineOptions {
     bool headless = false;
@@ -17,11 +17,13 @@ struct CommandLineOptions {
     int frameWidth = 480, frameHeight = 720;       // pixels
     std::string scriptFile;                        // empty: no script
     std::optional<std::uint64_t> maxTicks;
-    engine::automation::RewardAdsMode rewardAds = engine::automation::RewardAdsMode::Auto;
+    RewardAdsMode rewardAds = RewardAdsMode::Auto;
     std::string storeLink;  // empty: the build's default
     bool autoplay = false;
     std::optional<std::uint64_t> turns;  // none: no limit
     bool endlessContinue = false;        // a test tool for soak runs
+    std::string recordFile;              // empty: the session is not recorded
+    bool showNotices = false;            // the host's notices stand over the game even headless
     std::string renderer = "auto";       // auto, software or accelerated
     bool help = false;
     bool version = false;
@@ -35,6 +37,14 @@ class CommandLine {
     /** Parses the arguments after the program name ("--opt value" or "--opt=value"; a repeated option
         keeps its last value). False, with `error` naming the option and the problem, when malformed. */
     static bool parse(const std::vector<std::string>& arguments, CommandLineOptions& out, std::string& error);
+    /** Parses `arguments` after the settings of play a script's `option` lines carry
+        (Script::getOptionArguments): the command line's own win where both give one. False, with
+        `error`, when the script carries an option that is no setting of play or either is malformed. */
+    static bool parseWithScriptOptions(const std::vector<std::string>& scriptArguments,
+                                       const std::vector<std::string>& arguments, CommandLineOptions& out,
+                                       std::string& error);
+    /** Whether the option named "--NAME" changes what is played (seed, frame size, language, ...). */
+    static bool isPlaySetting(const std::string& name);
     /** The --help text: every option with its meaning and default. */
     static std::string getHelpText();
     /** The default data folder: the engine's default writable folder. */

@@ -10,9 +10,9 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/SessionRecording.h"
 #include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
-#include "engine/automation/RewardAds.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
@@ -28,9 +28,9 @@
 #include "persistence/SavedGame.h"
 #include "persistence/SavedGameJournal.h"
 #include "platform/DeviceServices.h"
-#include "platform/HostCallbacks.h"
 #include "platform/StoreLink.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/RewardAds.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
 
     CommandLineOptions options;
     std::string error;
-    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!CommandLine::parse(arguments, options, error)) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
@@ -69,8 +70,14 @@ int main(int argc, char** argv) {
     // A bad script stops the run before anything starts, like a bad option.
     engine::automation::Script script;
     if (!options.scriptFile.empty() &&
-        !engine::automation::Script::loadFile(options.scriptFile, script, error)) {
+        !engine::automation::Script::loadFile(options.scriptFile, script, error, {rewardScriptCommand()})) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
+        return CommandLine::kUsageErrorStatus;
+    }
+    // A recorded session carries its settings of play; the command line's own still win.
+    if (!script.getOptionArguments().empty() &&
+        !CommandLine::parseWithScriptOptions(script.getOptionArguments(), arguments, options, error)) {
+        std::fprintf(stderr, "zantic: %s: %s\n", options.scriptFile.c_str(), error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
 
@@ -113,12 +120,17 @@ int main(int argc, char** argv) {
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
-    engine::automation::setRewardAdsMode(options.rewardAds);
     StoreLink::set(options.storeLink);
     // The game playing itself reads the player's records but writes none of them back: its best scores,
     // hint counters and ranks live in memory and end with the run.
     engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
-    DesktopHost host({!options.headless, options.rewardAds == engine::automation::RewardAdsMode::Auto,
+    engine::automation::ScriptRecorder recorder;
+    if (!options.recordFile.empty() &&
+        !beginSessionRecording(recorder, options, seed, engine::Runner::getVersion(), error)) {
+        std::fprintf(stderr, "zantic: %s\n", error.c_str());
+        return CommandLine::kUsageErrorStatus;
+    }
+    DesktopHost host({!options.headless || options.showNotices, options.rewardAds == RewardAdsMode::Auto,
                       files.getWritablePath(), options.autoplay});
     DeviceServices::setNativeCalls(&host);
     if (!isDataFolderUsable) {
@@ -127,8 +139,6 @@ int main(int argc, char** argv) {
             {"The data folder", files.getWritablePath(), files.getWritablePathProblem() + ".", "",
              "Start zantic with --data-dir FOLDER", "to keep scores and saved games."});
     }
-    engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
-
     engine::automation::ScriptPlayer player(std::move(script));
     TurnCounter turns;
     std::optional<AutoPlayer> autoPlayer;
@@ -157,9 +167,13 @@ int main(int argc, char** argv) {
                 return false;
             });
         }
+        if (recorder.isOpen()) {
+            runner.setEventObserver([&recorder](std::uint64_t tick, const engine::InputEvent& event,
+                                                engine::Vec2 point) { recorder.record(tick, event, point); });
+        }
         status = runner.run();
+        recorder.finish(runner.getTicksRun());
     }
-    engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);
     sdl->prepareForExit();
     return status;

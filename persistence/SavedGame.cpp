@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
+#include "engine/base/FloatChars.h"
 #include "playfield/Monster.h"
 
 namespace {
@@ -44,7 +46,13 @@ std::optional<T> parseNumber(const engine::ValueMap& map, const std::string& key
     if (!text || text->empty()) return std::nullopt;
     T value{};
     const char* end = text->data() + text->size();
-    auto [ptr, error] = std::from_chars(text->data(), end, value);
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = engine::fromChars(text->data(), end, value);
+    } else {
+        result = std::from_chars(text->data(), end, value);
+    }
+    auto [ptr, error] = result;
     if (error != std::errc() || ptr != end) return std::nullopt;
     return value;
 }

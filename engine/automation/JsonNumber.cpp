@@ -2,9 +2,10 @@
 // tells apart all decimals of up to fifteen digits, so its own shortest text is that same decimal.
 #include "engine/automation/JsonNumber.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "engine/base/FloatChars.h"
 
 namespace engine::automation {
 
@@ -19,9 +20,9 @@ nlohmann::ordered_json jsonFloat(float value) {
         return static_cast<std::int64_t>(value);  // -0 becomes 0 as well
     }
     char text[48];
-    const auto printed = std::to_chars(text, text + sizeof text, value);
+    const auto printed = engine::toChars(text, text + sizeof text, value);
     double nearest = 0.0;
-    std::from_chars(text, printed.ptr, nearest);  // locale-independent, unlike strtod
+    engine::fromChars(text, printed.ptr, nearest);  // locale-independent, unlike strtod
     return nearest;
 }
 

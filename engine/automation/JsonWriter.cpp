@@ -1,7 +1,8 @@
 #include "engine/automation/JsonWriter.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/base/FloatChars.h"
 
 namespace engine::automation {
 
@@ -15,7 +16,7 @@ void writeNumber(double value, std::string& out) {
         return;
     }
     char text[32];
-    const auto printed = std::to_chars(text, text + sizeof text, value);  // shortest round-trip
+    const auto printed = engine::toChars(text, text + sizeof text, value);  // shortest round-trip
     out.append(text, printed.ptr);
 }
 

@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/automation/RewardAds.h"
 #include "engine/automation/StateDump.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
+#include "engine/render/View.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 
@@ -61,8 +62,8 @@ void ScriptPlayer::run(const ScriptCommand& command) {
         case ScriptCommand::Kind::Back:
             dispatcher.dispatchKeyReleased(kKeyCodeBack);
             break;
-        case ScriptCommand::Kind::Reward:
-            deliverRewardResult(command.success, command.rewardKind);
+        case ScriptCommand::Kind::Host:
+            if (command.hostAction) command.hostAction();
             break;
         case ScriptCommand::Kind::Dump:
             makeParentFolders(command.path);
@@ -81,6 +82,16 @@ void ScriptPlayer::run(const ScriptCommand& command) {
             break;
         case ScriptCommand::Kind::Quit:
             Director::getInstance().end();
+            break;
+        case ScriptCommand::Kind::Background:
+            if (Application* application = Application::getInstance()) application->didEnterBackground();
+            break;
+        case ScriptCommand::Kind::Foreground:
+            if (Application* application = Application::getInstance()) application->willEnterForeground();
+            break;
+        case ScriptCommand::Kind::Resize:
+            if (View* view = Director::getInstance().getView())
+                view->setWindowPixelSize(Size(command.point.x, command.point.y));
             break;
     }
 }

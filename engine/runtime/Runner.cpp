@@ -45,12 +45,14 @@ void Runner::pollEvents() {
             event.type == InputEvent::Type::PointerDown || event.type == InputEvent::Type::PointerMove ||
             event.type == InputEvent::Type::PointerUp || event.type == InputEvent::Type::KeyReleased;
         if (isInput && _inputFilter && !_inputFilter(event)) continue;
+        const bool isPointer = isInput && event.type != InputEvent::Type::KeyReleased;
+        const Vec2 point = isPointer && view ? view->convertPixelToDesign(event.x, event.y) : Vec2();
+        if (_eventObserver && (!isPointer || view)) _eventObserver(director.getTickCount() + 1, event, point);
         switch (event.type) {
             case InputEvent::Type::PointerDown:
             case InputEvent::Type::PointerMove:
             case InputEvent::Type::PointerUp: {
                 if (!view) break;
-                const Vec2 point = view->convertPixelToDesign(event.x, event.y);
                 const TouchPhase phase = event.type == InputEvent::Type::PointerDown   ? TouchPhase::Began
                                          : event.type == InputEvent::Type::PointerMove ? TouchPhase::Moved
                                                                                        : TouchPhase::Ended;
@@ -199,6 +201,7 @@ int Runner::finish() {
     if (StartupProfile::getInstance().isActive()) draw();  // a run of no ticks still reports
     if (_player) _player->runCommandsAtEnd();
     StartupProfile::getInstance().finishRun();
+    _ticksRun = Director::getInstance().getTickCount();
     shutDown();
     if (_player && _player->getFailureCount() > 0) return 1;
     return 0;

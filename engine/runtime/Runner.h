@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "engine/base/Geometry.h"
+
 namespace engine {
 
 class Application;
@@ -34,6 +36,12 @@ class Runner {
     /** Decides for each pointer or key event of the platform whether it is delivered (true) or dropped;
         the window's other events (background, resize, quit) always are. None: every event is. */
     void setInputFilter(std::function<bool(const InputEvent&)> filter) { _inputFilter = std::move(filter); }
+    /** Told of every platform event the runner delivers, before it acts on it, with the number of the
+        tick it comes before and, for pointer events, the point in design units. */
+    void setEventObserver(
+        std::function<void(std::uint64_t tick, const InputEvent&, Vec2 designPoint)> observer) {
+        _eventObserver = std::move(observer);
+    }
 
     /** Launches the application and loops until the director ends, then frees the scene, the caches and
         the textures and detaches the backend. A headless run whose animation stops ends too, as nothing
@@ -58,6 +66,9 @@ class Runner {
     /** Ends the run begun: the script's end commands, the shutdown; the exit status as run() gives it. */
     int finish();
 
+    /** How many ticks the last run ran, kept after the director is reset. */
+    std::uint64_t getTicksRun() const { return _ticksRun; }
+
     /** The build's version, for --version. */
     static const char* getVersion();
 
@@ -75,7 +86,9 @@ class Runner {
     std::optional<std::uint64_t> _maxTicks;
     std::function<void(std::uint64_t)> _tickHook;
     std::function<bool(const InputEvent&)> _inputFilter;
+    std::function<void(std::uint64_t, const InputEvent&, Vec2)> _eventObserver;
     bool _drewFrame = false;
+    std::uint64_t _ticksRun = 0;
     bool _launchFailed = false;
     bool _stopped = false;
     bool _realTime = false;

@@ -15,6 +15,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/base/FloatChars.h"
 #include "engine/base/Log.h"
 #include "engine/services/BinaryPlistCheck.h"
 #include "engine/services/PlistValues.h"
@@ -76,7 +77,7 @@ std::string realText(plist_t node) {
     double value = 0.0;
     plist_get_real_val(node, &value);
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
+    auto result = engine::toChars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 

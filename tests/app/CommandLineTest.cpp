@@ -44,7 +44,7 @@ TEST(CommandLine, ValuesReachTheirFieldsWhetherJoinedBySpaceOrEquals) {
         EXPECT_EQ(options.frameHeight, 640);
         EXPECT_EQ(options.scriptFile, "play.txt");
         EXPECT_EQ(options.maxTicks, 90u);
-        EXPECT_EQ(options.rewardAds, engine::automation::RewardAdsMode::Manual);
+        EXPECT_EQ(options.rewardAds, RewardAdsMode::Manual);
         EXPECT_EQ(options.storeLink, "https://example.org/z");
         EXPECT_EQ(options.turns, 3u);
         EXPECT_EQ(options.renderer, "software");

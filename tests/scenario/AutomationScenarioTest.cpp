@@ -1,11 +1,13 @@
 // The automation interface of the real executable: the view for several frames, screenshots, errors in
 // options and scripts, the run's end, and determinism.
 #include <algorithm>
+#include <regex>
 
 #include "tests/scenario/ScenarioSupport.h"
 
 namespace {
 
+using scenario::Json;
 using scenario::runZantic;
 using scenario::ScenarioRun;
 
@@ -192,6 +194,46 @@ TEST(AutomationScenario, HelpListsEveryOptionAndVersionPrintsOne) {
     const ScenarioRun version = runZantic({"--version"}, "");
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.stdoutText.rfind("zantic ", 0), 0u) << version.stdoutText;
+}
+
+TEST(AutomationScenario, ARecordingCarriesTheSettingsOfPlayAndTheCommandLineWinsOverThem) {
+    scenario::TempFolder folder;
+    const std::string session = (folder.path() / "session.txt").string();
+    // Nothing but the clock seeds it: the recording says which seed the run drew.
+    scenario::ScenarioOptions unseeded;
+    unseeded.seeded = false;
+    const ScenarioRun recorded =
+        runZantic({"--lang", "ko", "--frame-size", "390x844", "--record", session}, "@30 quit\n", unseeded);
+    ASSERT_EQ(recorded.exitStatus, 0) << recorded.stderrText;
+    const std::string text = scenario::readFile(session);
+    std::smatch seed;
+    ASSERT_TRUE(std::regex_search(text, seed, std::regex("\noption seed ([0-9]+)\n"))) << text;
+    EXPECT_NE(text.find("\noption lang ko\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\noption frame-size 390x844\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("show-notices"), std::string::npos) << "headless: no notices were shown";
+    EXPECT_NE(text.find("\n@30 quit\n"), std::string::npos) << text;  // where the session ended
+
+    // Replayed alone it is the run those settings make; a seed on the command line wins over its own.
+    const auto withoutLog = [](Json dump) {
+        dump.erase("log");
+        return dump;
+    };
+    const ScenarioRun replayed = runZantic({}, text + "@end dump end.json\n", unseeded);
+    const ScenarioRun direct = runZantic({"--seed", seed[1], "--lang", "ko", "--frame-size", "390x844"},
+                                         "@30 quit\n@end dump end.json\n", unseeded);
+    EXPECT_EQ(replayed.dump("end.json")["tick"], 29);
+    EXPECT_TRUE(withoutLog(replayed.dump("end.json")) == withoutLog(direct.dump("end.json")));
+    const std::string other = seed[1] == "9" ? "10" : "9";
+    const ScenarioRun overridden = runZantic({"--seed", other}, text + "@end dump end.json\n", unseeded);
+    const ScenarioRun otherSeed = runZantic({"--seed", other, "--lang", "ko", "--frame-size", "390x844"},
+                                            "@30 quit\n@end dump end.json\n", unseeded);
+    EXPECT_TRUE(withoutLog(overridden.dump("end.json")) == withoutLog(otherSeed.dump("end.json")));
+
+    // A script may carry settings of play, nothing else.
+    const ScenarioRun foreign = runZantic({}, "option data-dir /\n@1 quit\n");
+    EXPECT_EQ(foreign.exitStatus, 2);
+    EXPECT_NE(foreign.stderrText.find("option data-dir is not a setting of play"), std::string::npos)
+        << foreign.stderrText;
 }
 
 }  // namespace

@@ -252,6 +252,8 @@ class ChildProcess {
 struct ScenarioOptions {
     /** --headless is passed unless this is false (the real-window test). */
     bool headless = true;
+    /** --seed 1 is passed unless this is false (the seed is then the clock's, or a script's). */
+    bool seeded = true;
     /** The --data-dir; empty: "data" inside the run's folder. A given folder is used as it is. */
     fs::path dataDir;
     /** NAME=VALUE entries added to the environment of zantic. */
@@ -323,7 +325,8 @@ inline std::vector<std::string> dumpFilesOf(const std::string& script) {
     program (the real-window test). runZantic below is start() and finish() in one. */
 class ZanticProcess {
   public:
-    /** Starts `zantic --headless --seed 1 --data-dir DIR --script FILE ARGUMENTS...` in a new folder, with
+    /** Starts `zantic --headless --seed 1 --data-dir DIR --script FILE ARGUMENTS...` in a new folder (see
+        ScenarioOptions for leaving the first two out), with
         the script text written to FILE (no --script when the text is empty). Later options win, so
         `arguments` may override the seed. */
     bool start(const std::vector<std::string>& arguments, const std::string& script,
@@ -338,8 +341,8 @@ class ZanticProcess {
         ChildProcess::Options process;
         process.arguments = {ZANTIC_BINARY};
         if (options.headless) process.arguments.push_back("--headless");
-        process.arguments.insert(process.arguments.end(),
-                                 {"--seed", "1", "--data-dir", _run.dataDir.string()});
+        if (options.seeded) process.arguments.insert(process.arguments.end(), {"--seed", "1"});
+        process.arguments.insert(process.arguments.end(), {"--data-dir", _run.dataDir.string()});
         if (!script.empty()) {
             const fs::path scriptFile = _run.folder->path() / "script.txt";
             std::ofstream(scriptFile) << script;

@@ -239,6 +239,9 @@ class WindowGame {
         runTool({"xdotool", "key", key}, _display, 10);
     }
 
+    /** The newest state read. */
+    const Json& getLastState() const { return _last; }
+
     /** Waits for zantic to end by itself and reads what the run left. */
     scenario::ScenarioRun finish() { return _zantic.finish(); }
 

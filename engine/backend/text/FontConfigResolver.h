@@ -1,9 +1,9 @@
 // System font look-ups through fontconfig: a family's best file, and a file that has a given character.
 #pragma once
 
-#include <compare>
 #include <future>
 #include <string>
+#include <tuple>
 
 namespace engine {
 
@@ -11,7 +11,11 @@ namespace engine {
 struct FontFile {
     std::string path;
     int index = 0;
-    auto operator<=>(const FontFile&) const = default;
+    // Not a defaulted <=>: that needs std::string's, which the browser build's C++ library lacks.
+    bool operator==(const FontFile&) const = default;
+    bool operator<(const FontFile& other) const {
+        return std::tie(path, index) < std::tie(other.path, other.index);
+    }
 };
 
 class FontConfigResolver {

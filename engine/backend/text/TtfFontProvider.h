@@ -1,12 +1,12 @@
 // Fonts for both backends over SDL2_ttf and fontconfig: faces by file, size and weight, one glyph atlas.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/backend/text/FontConfigResolver.h"
@@ -47,7 +47,10 @@ class TtfFontProvider : public FontProvider {
         int pixelSize = 0;
         bool bold = false;
         bool useFallback = false;
-        auto operator<=>(const FaceKey&) const = default;
+        bool operator<(const FaceKey& other) const {
+            return std::tie(file, pixelSize, bold, useFallback) <
+                   std::tie(other.file, other.pixelSize, other.bold, other.useFallback);
+        }
     };
 
     static constexpr std::uintmax_t kMaxFileBytesInMemory = std::uintmax_t{4} << 20;

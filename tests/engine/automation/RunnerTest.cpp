@@ -1,9 +1,14 @@
 // The main loop on the null backend: when script commands run relative to ticks, what platform events
 // become, and how a run ends.
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptPlayer.h"
+#include "engine/automation/ScriptRecorder.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runner.h"
 #include "tests/engine/automation/AutomationTestSupport.h"
@@ -204,14 +209,88 @@ TEST_F(RunnerTest, FailuresGiveStatusOne) {
     _backend.setOpenWindowFails(false);
 }
 
-TEST_F(RunnerTest, RewardLinesReachTheHandler) {
-    std::vector<std::string> calls;
-    automation::setRewardHandler([&](bool success, int kind) {
-        calls.push_back(std::string(success ? "success " : "failed ") + std::to_string(kind));
-    });
-    automation::ScriptPlayer script = player("@1 reward success 0\n@2 reward failed 2\n@3 quit\n");
+TEST_F(RunnerTest, TheApplicationsCommandsRunBeforeTheUpdateOfTheirTick) {
+    std::vector<int> ranAfter;
+    const automation::HostCommand mark{
+        "mark", "mark", [&](const std::vector<std::string>&, std::string&) {
+            return std::function<void()>([&] { ranAfter.push_back(_application.ticks); });
+        }};
+    automation::Script parsed;
+    std::string error;
+    ASSERT_TRUE(automation::Script::parse("@1 mark\n@3 mark\n@4 quit\n", "t.txt", parsed, error, {mark}))
+        << error;
+    automation::ScriptPlayer script(std::move(parsed));
     EXPECT_EQ(run(&script), 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"success 0", "failed 2"}));
+    EXPECT_EQ(ranAfter, (std::vector<int>{0, 2}));
+}
+
+TEST_F(RunnerTest, ARecordedSessionReplaysToTheSameInputAndEnd) {
+    // The platform's events arrive between ticks, several between two ticks and none for a while.
+    const std::vector<std::pair<std::uint64_t, InputEvent>> session = [] {
+        const auto event = [](InputEvent::Type type, float x = 0, float y = 0) {
+            InputEvent e;
+            e.type = type;
+            e.x = x;
+            e.y = y;
+            e.keyCode = type == InputEvent::Type::KeyReleased ? kKeyCodeBack : 0;
+            return e;
+        };
+        using T = InputEvent::Type;
+        return std::vector<std::pair<std::uint64_t, InputEvent>>{
+            {2, event(T::PointerDown, 150.3f, 300.7f)},
+            {2, event(T::PointerMove, 151, 299)},
+            {5, event(T::PointerMove, 0.0001f, 719.9999f)},
+            {6, event(T::PointerUp, 2e9f, -3e9f)},
+            {9, event(T::KeyReleased)},
+            {9, event(T::Background)},
+            {9, event(T::Foreground)},
+            {11, event(T::Resized, 390, 844)},
+            {12, event(T::PointerDown, 195, 422)},
+            {12, event(T::PointerUp, 195, 422)}};
+    }();
+    automation::ScriptRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(pathOf("session.txt"), error)) << error;
+    recorder.option("seed", "7");
+    {
+        automation::ScriptPlayer ending = player("@end dump " + pathOf("recorded.json") + "\n");
+        Runner runner(_backend, _application);
+        runner.setScriptPlayer(&ending);
+        std::size_t next = 0;
+        runner.setTickHook([&](std::uint64_t tick) {
+            // Pushed now, polled before the next tick.
+            while (next < session.size() && session[next].first == tick + 1)
+                _backend.pushEvent(session[next++].second);
+            if (tick == 14) Director::getInstance().end();
+        });
+        runner.setEventObserver([&](std::uint64_t tick, const InputEvent& event, Vec2 point) {
+            recorder.record(tick, event, point);
+        });
+        EXPECT_EQ(runner.run(), 0);
+        recorder.finish(runner.getTicksRun());
+        Director::getInstance().setBackend(&_backend);
+    }
+    const int recordedTicks = _application.ticks;
+    const int recordedBackgrounds = _application.backgrounds;
+    _application.ticks = _application.backgrounds = _application.foregrounds = 0;
+
+    automation::Script script;
+    ASSERT_TRUE(automation::Script::loadFile(pathOf("session.txt"), script, error)) << error;
+    EXPECT_EQ(script.getOptionArguments(), (std::vector<std::string>{"--seed", "7"}));
+    std::ifstream recorded(pathOf("session.txt"));
+    std::stringstream text;
+    text << recorded.rdbuf() << "@end dump " << pathOf("replayed.json") << "\n";
+    automation::ScriptPlayer replay = player(text.str());
+    EXPECT_EQ(run(&replay), 0);
+
+    EXPECT_EQ(_application.ticks, recordedTicks);
+    EXPECT_EQ(_application.backgrounds, recordedBackgrounds);
+    EXPECT_EQ(_application.backgrounds, 1);
+    const Json before = readJson("recorded.json"), after = readJson("replayed.json");
+    EXPECT_EQ(after["tick"], before["tick"]);
+    EXPECT_EQ(after["view"], before["view"]);  // the resize came back too
+    ASSERT_EQ(before["input"].size(), 7u);
+    EXPECT_EQ(after["input"].dump(), before["input"].dump());
 }
 
 // A window whose clock the test sets, so the frames of a real-time loop can be stepped one by one.

@@ -20,7 +20,8 @@ std::string binaryList(const std::vector<std::string>& objects) {
         table.push_back(static_cast<char>(bytes.size()));
         bytes += object;
     }
-    const std::size_t tableOffset = bytes.size();
+    // 64 bits wide whatever size_t is: the trailer's offset takes eight bytes.
+    const std::uint64_t tableOffset = bytes.size();
     bytes += table;
     std::string trailer(32, '\0');
     trailer[6] = 1;  // offset size

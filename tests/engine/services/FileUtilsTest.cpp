@@ -285,6 +285,9 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
 }
 
 TEST_F(FileUtilsTest, OnlyRegularFilesAreReadOrReplaced) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "emscripten's file system reports a FIFO as a regular file";
+#endif
     FileUtils& files = FileUtils::getInstance();
     const std::string fifo = pathOf("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);

@@ -38,6 +38,9 @@ TEST_F(KeptCopiesTest, KeptCopiesNeverReplaceOneAnother) {
 }
 
 TEST_F(KeptCopiesTest, StartUpRemovesOnlyTheTemporariesOfDeadWriters) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a browser has no other processes: no fork, and every process id is the same";
+#endif
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ASSERT_GT(child, 0);

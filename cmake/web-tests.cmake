@@ -1,0 +1,26 @@
+# The engine's unit tests that need no backend, as wasm run by node from ctest. Folders whose tests use
+# the null backend stay on the desktop: its fonts are SDL2_ttf and fontconfig.
+find_program(ZANTIC_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# Debian's GoogleTest source, compiled by emcc like the code it tests.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+enable_testing()
+set(ZANTIC_WEB_TESTS engine/base engine/actions engine/services)
+foreach(rel ${ZANTIC_WEB_TESTS})
+  string(REPLACE "/" "_" name "test_${rel}")
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE zantic_engine GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE ZANTIC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The real file system through node, so the tests' temporary folders and assets are the host's.
+  target_link_options(${name} PRIVATE ${ZANTIC_WEB_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1)
+  set_target_properties(${name} PROPERTIES SUFFIX .js)
+  # 3.1.6's loader fetches the .wasm whenever fetch() exists, which node 18+ has and which cannot read a file.
+  add_test(NAME web/${rel} COMMAND ${ZANTIC_NODE} --no-experimental-fetch $<TARGET_FILE:${name}>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(web/${rel} PROPERTIES TIMEOUT 300)
+endforeach()
