@@ -159,6 +159,14 @@ const Option kOptions[] = {
          out.endlessContinue = true;
          return std::string();
      }},
+    {"--verbose", nullptr,
+     "prints the debug lines of the log on stderr too (so does ZANTIC_VERBOSE=1);\n"
+     "every line is always kept in zantic.log in the data folder",
+     nullptr,
+     [](const std::string&, CommandLineOptions& out) {
+         out.verbose = true;
+         return std::string();
+     }},
     {"--record", "FILE",
      "writes every input of the session to FILE as an input script, with\n"
      "the seed and the settings of play, so that --headless --script FILE\n"

@@ -22,6 +22,7 @@ struct CommandLineOptions {
     bool autoplay = false;
     std::optional<std::uint64_t> turns;  // none: no limit
     bool endlessContinue = false;        // a test tool for soak runs
+    bool verbose = false;                // debug lines on stderr too
     std::string recordFile;              // empty: the session is not recorded
     bool showNotices = false;            // the host's notices stand over the game even headless
     std::string renderer = "auto";       // auto, software or accelerated

@@ -1,20 +1,18 @@
 // The zantic executable: parses the command line, sets up the engine on SDL and runs the game.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
-#include "app/GameApplication.h"
+#include "app/GameSession.h"
 #include "app/SessionRecording.h"
-#include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
 #include "engine/automation/Script.h"
-#include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
@@ -42,6 +40,14 @@ void removeStaleTemporaries() {
                                                 pending, DesktopHost::kLeaderboardFile, "screenshot1.png"});
 }
 
+// Every line of the log, at every level, for a player's report of a fault; rewritten at each start.
+constexpr const char* kLogFileName = "zantic.log";
+
+bool isVerboseByEnvironment() {
+    const char* value = std::getenv("ZANTIC_VERBOSE");
+    return value != nullptr && *value != '\0' && std::string(value) != "0";
+}
+
 std::uint32_t seedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
         std::printf("zantic %s\n", engine::Runner::getVersion());
         return 0;
     }
+    if (options.verbose || isVerboseByEnvironment()) engine::setLogEchoLevel(engine::LogLevel::Debug);
     // A bad script stops the run before anything starts, like a bad option.
     engine::automation::Script script;
     if (!options.scriptFile.empty() &&
@@ -111,6 +118,7 @@ int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
     const bool isDataFolderUsable = files.setWritablePath(options.dataDir);
+    if (isDataFolderUsable) engine::openLogFile(files.getWritablePath() + kLogFileName);
     if (!isDataFolderUsable) {
         engine::logError(
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
@@ -139,34 +147,10 @@ int main(int argc, char** argv) {
             {"The data folder", files.getWritablePath(), files.getWritablePathProblem() + ".", "",
              "Start zantic with --data-dir FOLDER", "to keep scores and saved games."});
     }
-    engine::automation::ScriptPlayer player(std::move(script));
-    TurnCounter turns;
-    std::optional<AutoPlayer> autoPlayer;
-    if (options.autoplay) autoPlayer.emplace(seed);
     int status = 0;
     {
-        GameApplication application;
-        application.setEndlessContinue(options.endlessContinue);
-        engine::Runner runner(backend, application);
-        runner.setScriptPlayer(&player);
-        runner.setMaxTicks(options.maxTicks);
-        runner.setTickHook([&](std::uint64_t tick) {
-            turns.observe();
-            if (options.turns && turns.getCount() >= *options.turns) {
-                director.end();
-                return;
-            }
-            if (autoPlayer) autoPlayer->beforeTick(tick);
-        });
-        if (options.autoplay) {
-            // The demo plays alone: a player's touch would fight its own, and the back key leaves it.
-            runner.setInputFilter([&director](const engine::InputEvent& event) {
-                if (event.type == engine::InputEvent::Type::KeyReleased &&
-                    event.keyCode == engine::kKeyCodeBack)
-                    director.end();
-                return false;
-            });
-        }
+        GameSession session(backend, options, std::move(script), seed);
+        engine::Runner& runner = session.getRunner();
         if (recorder.isOpen()) {
             runner.setEventObserver([&recorder](std::uint64_t tick, const engine::InputEvent& event,
                                                 engine::Vec2 point) { recorder.record(tick, event, point); });
@@ -176,5 +160,6 @@ int main(int argc, char** argv) {
     }
     DeviceServices::setNativeCalls(nullptr);
     sdl->prepareForExit();
+    engine::closeLogFile();
     return status;
 }

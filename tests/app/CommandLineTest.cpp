@@ -34,7 +34,8 @@ TEST(CommandLine, ValuesReachTheirFieldsWhetherJoinedBySpaceOrEquals) {
                 arguments.push_back(value);
             }
         }
-        for (const char* flag : {"--headless", "--autoplay", "--endless-continue", "--help", "--version"})
+        for (const char* flag :
+             {"--headless", "--autoplay", "--endless-continue", "--verbose", "--help", "--version"})
             arguments.push_back(flag);
         const CommandLineOptions options = parsed(arguments);
         EXPECT_EQ(options.seed, 42u);
@@ -48,8 +49,8 @@ TEST(CommandLine, ValuesReachTheirFieldsWhetherJoinedBySpaceOrEquals) {
         EXPECT_EQ(options.storeLink, "https://example.org/z");
         EXPECT_EQ(options.turns, 3u);
         EXPECT_EQ(options.renderer, "software");
-        EXPECT_TRUE(options.headless && options.autoplay && options.endlessContinue && options.help &&
-                    options.version);
+        EXPECT_TRUE(options.headless && options.autoplay && options.endlessContinue && options.verbose &&
+                    options.help && options.version);
     }
 }
 

@@ -7,26 +7,29 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using scenario::Json;
 using scenario::runZantic;
 using scenario::ScenarioRun;
 
-TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflowsUnlessTheFrameIsWide) {
+TEST(AutomationScenario, TheViewIsTheLargestCentredAreaOfTheDesignsShapeWhateverTheFrame) {
     struct Frame {
         const char* size;
         float width, height;
-        float visibleWidth, visibleHeight, contentScale;
+        float contentScale;
     };
     const float small = 1.0f, medium = 1024.0f / 480, large = 2048.0f / 480;
     const Frame frames[] = {
-        {"320x480", 320, 480, 320, 480, small},
-        {"480x720", 480, 720, 320, 480, medium},
-        {"480x1000", 480, 1000, 230.4f, 480, medium},
-        {"320x1024", 320, 1024, 150, 480, medium},
-        {"320x1025", 320, 1025, 320 * 480 / 1025.0f, 480, large},
-        // Wider than 2:3: the whole design in the middle, the sides barred.
-        {"720x480", 720, 480, 320, 480, small},
-        {"1024x768", 1024, 768, 320, 480, medium},
+        {"320x480", 320, 480, small},
+        {"480x720", 480, 720, medium},
+        // Taller than 2:3: barred above and below, the sides kept.
+        {"390x844", 390, 844, medium},
+        {"360x800", 360, 800, medium},
+        {"320x1024", 320, 1024, medium},
+        {"320x1025", 320, 1025, large},
+        // Wider than 2:3: barred at the sides, the top and bottom kept.
+        {"720x480", 720, 480, small},
+        {"1024x768", 1024, 768, medium},
     };
     for (const Frame& frame : frames) {
         const ScenarioRun run = runZantic({"--frame-size", frame.size}, "@0 dump view.json\n@1 quit\n");
@@ -34,13 +37,43 @@ TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflowsUnlessTheFram
         const auto& view = run.dump("view.json")["view"];
         EXPECT_EQ(view["frameSize"][0], frame.width) << frame.size;
         EXPECT_EQ(view["frameSize"][1], frame.height) << frame.size;
-        EXPECT_NEAR(view["visibleSize"][0].get<float>(), frame.visibleWidth, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleSize"][1].get<float>(), frame.visibleHeight, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleOrigin"][0].get<float>(), (320.0f - frame.visibleWidth) / 2, 1e-3)
-            << frame.size;
-        EXPECT_NEAR(view["visibleOrigin"][1].get<float>(), (480.0f - frame.visibleHeight) / 2, 1e-3)
-            << frame.size;
+        EXPECT_EQ(view["visibleSize"], Json::array({320, 480})) << frame.size;
+        EXPECT_EQ(view["visibleOrigin"], Json::array({0, 0})) << frame.size;
         EXPECT_NEAR(view["contentScale"].get<float>(), frame.contentScale, 1e-5) << frame.size;
+    }
+}
+
+TEST(AutomationScenario, OnATallFrameEveryColumnOfBricksCanBeHit) {
+    // The saved game holds one row of six one-point bricks, one per column, and one ball launched from the
+    // middle: a tap at a brick fires straight at it and breaks it.
+    const fs::path save = fs::path(ZANTIC_SOURCE_DIR) / "tests/scenario/saves/row-of-six";
+    constexpr float kRowY = 364, kRowStep = 52;
+    for (const char* frame : {"390x844", "360x800"}) {
+        for (int column = 0; column < 6; ++column) {
+            SCOPED_TRACE(::testing::Message() << frame << ", column " << column);
+            const float x = 28 + kRowStep * static_cast<float>(column);
+            scenario::TempFolder data;
+            fs::copy(save, data.path());
+            std::ostringstream script;
+            script << scenario::readScript("resume_and_aim.txt") << "@550 tap " << x << " " << kRowY
+                   << "\n@800 dump after.json\n@800 shot after.png\n@801 quit\n";
+            const ScenarioRun run = runZantic({"--frame-size", frame}, script.str(),
+                                              scenario::ScenarioOptions::onData(data.path()));
+            ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+            const Json& aiming = run.dump("aiming.json")["scene"];
+            ASSERT_EQ(aiming["gameState"], 1);
+            ASSERT_EQ(aiming["bricks"].size(), 6u);
+
+            const Json& after = run.dump("after.json")["scene"];
+            EXPECT_EQ(after["score"], aiming["score"].get<int>() + 1) << "the volley came back";
+            // The row is one step lower and lacks only the brick aimed at.
+            std::vector<float> row;
+            for (const Json& brick : after["bricks"]) {
+                if (brick["y"] == kRowY - kRowStep) row.push_back(brick["x"]);
+            }
+            EXPECT_EQ(row.size(), 5u);
+            EXPECT_EQ(std::count(row.begin(), row.end(), x), 0);
+        }
     }
 }
 
@@ -95,18 +128,53 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
         << tooLarge.stderrText;
 }
 
-TEST(AutomationScenario, WithoutADisplayAWindowedRunSaysSoAndEndsWithStatusOne) {
+TEST(AutomationScenario, WithoutADisplayAWindowedRunSaysSoInOneLineAndEndsWithStatusOne) {
     // No X server and no compositor answer: SDL would fall back to drawing into memory, or find nothing.
-    for (const char* drivers : {"x11,offscreen", "x11"}) {
+    // Without a session's runtime folder the compositor's client library complains on stderr as SDL tries
+    // it; that stays in the log, and our line stands alone.
+    for (const char* drivers : {"", "x11,offscreen", "x11"}) {
         scenario::ScenarioOptions options;
         options.headless = false;
-        options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", std::string("SDL_VIDEODRIVER=") + drivers};
+        options.environment = {
+            "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", std::string("SDL_VIDEODRIVER=") + drivers};
         options.timeoutSeconds = 30;
         const ScenarioRun run = runZantic({}, "@0 dump launch.json\n@1 quit\n", options);
         EXPECT_EQ(run.exitStatus, 1) << drivers;
-        EXPECT_NE(run.stderrText.find("zantic: no display"), std::string::npos) << run.stderrText;
+        EXPECT_EQ(run.stderrText.rfind("zantic: no display", 0), 0u) << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
         EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
         EXPECT_FALSE(run.hasDump("launch.json")) << drivers;
+    }
+}
+
+TEST(AutomationScenario, DebugLinesStayOffStderrUnlessAskedForAndAlwaysReachTheDumpAndTheLogFile) {
+    // A tap on the field fires at the tapped point, which writes the debug line of the angle.
+    const std::string script = "@70 tap 160 100\n@150 tap 100 300\n@160 dump turn.json\n@161 quit\n";
+    const auto hasFireAngle = [](const std::string& text) {
+        return text.find("\n_fireAngle ") != std::string::npos;
+    };
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        bool printsDebugLines;
+    };
+    for (const Case& c : std::vector<Case>{{{}, {}, false},
+                                           {{}, {"ZANTIC_VERBOSE=0"}, false},
+                                           {{"--verbose"}, {}, true},
+                                           {{}, {"ZANTIC_VERBOSE=1"}, true}}) {
+        scenario::ScenarioOptions options;
+        options.environment = c.environment;
+        const ScenarioRun run = runZantic(c.arguments, script, options);
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        EXPECT_EQ(hasFireAngle("\n" + run.stderrText), c.printsDebugLines) << run.stderrText;
+        if (!c.printsDebugLines) {
+            EXPECT_EQ(run.stderrText, "");
+        }
+        const auto& log = run.dump("turn.json")["log"];
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& line) {
+            return line.template get<std::string>().rfind("_fireAngle ", 0) == 0;
+        })) << log.dump();
+        EXPECT_TRUE(hasFireAngle("\n" + scenario::readFile(run.dataDir / "zantic.log")));
     }
 }
 
