@@ -24,17 +24,29 @@ const std::vector<int>& LocalLeaderboard::getScores() {
     return _scores;
 }
 
+void LocalLeaderboard::beginGame() {
+    _gameScore = 0;
+    _gamePlace.reset();
+}
+
 int LocalLeaderboard::submit(int score) {
     load();
-    if (score <= kSceneBuildScore) return 0;
+    if (score <= kSceneBuildScore || score <= _gameScore) return 0;
+    // Only this game's scores have changed the board since it began, so its place is where it was put.
+    if (_gamePlace) _scores.erase(_scores.begin() + static_cast<std::ptrdiff_t>(*_gamePlace));
+    _gameScore = score;
     // After every equal score: the one reached first keeps its place.
     const auto at = std::upper_bound(_scores.begin(), _scores.end(), score, std::greater<int>());
-    const std::size_t rank = static_cast<std::size_t>(at - _scores.begin()) + 1;
-    if (rank > kSize) return 0;
+    const std::size_t place = static_cast<std::size_t>(at - _scores.begin());
+    if (place >= kSize) {
+        _gamePlace.reset();
+        return 0;
+    }
     _scores.insert(at, score);
     if (_scores.size() > kSize) _scores.resize(kSize);
+    _gamePlace = place;
     save();
-    return static_cast<int>(rank);
+    return static_cast<int>(place) + 1;
 }
 
 void LocalLeaderboard::load() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@ class LocalLeaderboard {
     /** The board kept in the property list at `path` (read on first use). */
     explicit LocalLeaderboard(std::string path);
 
-    /** Ranks a final score and saves the board at once when it is among the ten best. Returns its
-        rank from 1, or 0 when it is not kept (a tie ranks after the scores already there). */
+    /** A new game begins: the next score submitted takes a place of its own. */
+    void beginGame();
+    /** Ranks the game's score and saves the board at once when it is among the ten best. A game has one
+        place: a higher score of the same game (after its continue) takes the place of its earlier one.
+        Returns the rank from 1, or 0 when it is not kept (a tie ranks after the scores already there). */
     int submit(int score);
     /** The kept scores, best first. */
     const std::vector<int>& getScores();
@@ -35,4 +39,7 @@ class LocalLeaderboard {
     // The file held something this board cannot read: it is set aside, not overwritten.
     bool _unreadable = false;
     bool _keepsChangesInMemory = false;
+    // The game in progress: its best score submitted (0: none yet) and its place among the scores.
+    int _gameScore = 0;
+    std::optional<std::size_t> _gamePlace;
 };

@@ -76,7 +76,11 @@ TEST_F(DesktopHostTest, OffersEveryHostMethodWithItsSignatureAndRecordsEachCall)
 TEST_F(DesktopHostTest, KeepsTheTenBestFinalScoresInTheDataFolder) {
     DesktopHost& desktop = host(false);
     startScene();  // reports 1, which is no final score
-    for (int score : {12, 40, 7, 40, 3, 25, 18, 9, 31, 5, 22}) DeviceServices::updateTopScore(score);
+    // Eleven games, each begun by the 1 its scene build reports.
+    for (int score : {12, 40, 7, 40, 3, 25, 18, 9, 31, 5, 22}) {
+        DeviceServices::updateTopScore(score);
+        DeviceServices::updateTopScore(1);
+    }
     const std::vector<int> best = {40, 40, 31, 25, 22, 18, 12, 9, 7, 5};
     EXPECT_EQ(desktop.getLeaderboard().getScores(), best);
     EXPECT_EQ(desktop.getLeaderboard().submit(2), 0) << "below the tenth";
@@ -84,6 +88,34 @@ TEST_F(DesktopHostTest, KeepsTheTenBestFinalScoresInTheDataFolder) {
 
     LocalLeaderboard reread(leaderboardPath());
     EXPECT_EQ(reread.getScores(), (std::vector<int>{40, 40, 40, 31, 25, 22, 18, 12, 9, 7}));
+}
+
+TEST_F(DesktopHostTest, AGameHasOnePlaceOnTheBoardHeldByItsBestScore) {
+    DesktopHost& desktop = host(false);
+    LocalLeaderboard({leaderboardPath()}).submit(8);  // an earlier run's game
+    startScene();
+    // Game over at 7, the continue, game over again at 10: the 10 takes the 7's place.
+    DeviceServices::updateTopScore(7);
+    DeviceServices::updateTopScore(10);
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{10, 8}));
+    // The next game's scene build begins a game of its own.
+    startScene();
+    DeviceServices::updateTopScore(9);
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{10, 9, 8}));
+    EXPECT_EQ(LocalLeaderboard(leaderboardPath()).getScores(), (std::vector<int>{10, 9, 8}));
+
+    // On a full board a game first below the tenth, then tenth (pushing the 8 off), then higher still holds
+    // one place throughout.
+    for (int score : {50, 40, 30, 20, 9, 9, 9}) {
+        DeviceServices::updateTopScore(1);
+        DeviceServices::updateTopScore(score);
+    }
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{50, 40, 30, 20, 10, 9, 9, 9, 9, 8}));
+    DeviceServices::updateTopScore(1);
+    DeviceServices::updateTopScore(5);
+    DeviceServices::updateTopScore(9);
+    DeviceServices::updateTopScore(35);
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{50, 40, 35, 30, 20, 10, 9, 9, 9, 9}));
 }
 
 TEST_F(DesktopHostTest, ScoresKeptInMemoryRankButLeaveTheBoardsFileAsItWas) {
