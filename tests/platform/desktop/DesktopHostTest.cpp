@@ -147,6 +147,48 @@ TEST_F(DesktopHostTest, AnUnreadableLeaderboardIsSetAsideNotOverwritten) {
     EXPECT_EQ(::engine::testing::readText(leaderboardPath() + ".unreadable-2"), "damaged again");
 }
 
+TEST_F(DesktopHostTest, ABoardReadOnlyInPartIsKeptAsItWasBeforeTheNextRankedScore) {
+    const auto board = [](const std::string& scores, const std::string& more = "") {
+        return ::engine::testing::plistXml("<key>scores</key><array>" + scores + "</array>" + more);
+    };
+    std::string elevenScores;
+    for (int score = 40; score <= 50; ++score)
+        elevenScores += "<integer>" + std::to_string(score) + "</integer>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> understood;
+    } cases[] = {
+        {"a score as a text", board("<integer>30</integer><string>25</string>"), {30}},
+        {"a score as a real", board("<integer>30</integer><real>25.5</real>"), {30}},
+        {"a score beyond 32 bits", board("<integer>30</integer><integer>9000000000</integer>"), {30}},
+        {"a score of no game", board("<integer>30</integer><integer>1</integer>"), {30}},
+        {"a score with a leading zero", board("<integer>30</integer><integer>025</integer>"), {30, 21}},
+        {"an extra key", board("<integer>30</integer>", "<key>player</key><string>me</string>"), {30}},
+        {"the list twice",
+         board("<integer>30</integer>", "<key>scores</key><array><integer>8</integer></array>"),
+         {8}},
+        {"eleven scores", board(elevenScores), {50, 49, 48, 47, 46, 45, 44, 43, 42, 41}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(leaderboardPath() + LocalLeaderboard::kKeptSuffix);
+        { std::ofstream(leaderboardPath(), std::ios::trunc) << c.bytes; }
+        LocalLeaderboard damaged(leaderboardPath());
+        EXPECT_EQ(damaged.getScores(), c.understood);
+        EXPECT_EQ(damaged.submit(60), 1);
+        EXPECT_EQ(::engine::testing::readText(leaderboardPath() + LocalLeaderboard::kKeptSuffix), c.bytes);
+        std::vector<int> ranked = {60};
+        ranked.insert(ranked.end(), c.understood.begin(), c.understood.end());
+        if (ranked.size() > LocalLeaderboard::kSize) ranked.resize(LocalLeaderboard::kSize);
+        EXPECT_EQ(LocalLeaderboard(leaderboardPath()).getScores(), ranked);
+    }
+    // A board the game wrote needs no copy.
+    std::filesystem::remove(leaderboardPath() + LocalLeaderboard::kKeptSuffix);
+    EXPECT_EQ(LocalLeaderboard(leaderboardPath()).submit(70), 1);
+    EXPECT_FALSE(std::filesystem::exists(leaderboardPath() + LocalLeaderboard::kKeptSuffix));
+}
+
 TEST_F(DesktopHostTest, HeadlessTheLeaderboardAndTheShareGoToTheLogOnly) {
     host(false);
     startScene();
