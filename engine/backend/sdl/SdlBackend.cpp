@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/SdlPngWriter.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/StderrCapture.h"
+#include "engine/backend/sdl/WindowRenderer.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -95,11 +96,7 @@ bool SdlBackend::openWindow(const std::string& title, int pixelWidth, int pixelH
         logError("cannot open a %dx%d window: %s", pixelWidth, pixelHeight, SDL_GetError());
         return false;
     }
-    if (!_headless) {
-        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-    }
-    if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    _sdlRenderer = createWindowRenderer(_window, _headless ? RendererChoice::Software : _rendererChoice);
     if (!_sdlRenderer) {
         logError("cannot draw into the window: %s", SDL_GetError());
         SDL_DestroyWindow(_window);
@@ -143,8 +140,28 @@ void SdlBackend::applyWindowIcon() {
 
 void SdlBackend::toggleFullscreen() {
     if (!_window || _headless) return;
-    // The desktop's own mode: no mode switch, and the window's new size arrives as a resize.
-    if (SDL_SetWindowFullscreen(_window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    // The desktop's own mode: no mode switch, and the window's new size arrives as a resize. Only a window
+    // manager acts on the request, though: without one the window would keep its size while SDL draws for
+    // the whole screen. So the window is also placed over the screen, and put back, by hand.
+    WindowPlace& before = _placeBeforeFullscreen;
+    if (isFullscreen()) {
+        if (SDL_SetWindowFullscreen(_window, 0) != 0) {
+            logError("cannot leave full screen: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowSize(_window, before.width, before.height);
+        SDL_SetWindowPosition(_window, before.x, before.y);
+        return;
+    }
+    SDL_GetWindowPosition(_window, &before.x, &before.y);
+    SDL_GetWindowSize(_window, &before.width, &before.height);
+    SDL_Rect screen;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
+        SDL_SetWindowPosition(_window, screen.x, screen.y);
+        SDL_SetWindowSize(_window, screen.w, screen.h);
+    }
+    if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         logError("cannot switch full screen: %s", SDL_GetError());
     }
 }
@@ -163,6 +180,12 @@ void SdlBackend::updatePixelScale() {
         _input.setPixelScale(static_cast<float>(drawableWidth) / windowWidth,
                              static_cast<float>(drawableHeight) / windowHeight);
     }
+}
+
+std::string SdlBackend::getRendererName() const {
+    SDL_RendererInfo info;
+    if (!_sdlRenderer || SDL_GetRendererInfo(_sdlRenderer, &info) != 0 || !info.name) return "none";
+    return info.name;
 }
 
 Size SdlBackend::getFramePixelSize() const {

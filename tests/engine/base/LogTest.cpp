@@ -55,6 +55,10 @@ void writeOneOfEach() {
 }
 
 TEST_F(LogTest, StderrGetsTheLevelsFromTheEchoLevelUpAndTheMemoryKeepsThemAll) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "emscripten's file system does not give fd 2 back after the capture's dup2, so what "
+                    "is printed afterwards lands in the next file opened";
+#endif
     const std::vector<std::pair<LogLevel, std::string>> cases = {
         {LogLevel::Warning, "warning: no sound: no device\nerror: sheet res/image.plist missing\n"},
         {LogLevel::Debug,
