@@ -297,6 +297,7 @@
     zanticStorage: storage,
     // The run's end: its status once the data folder is safely stored.
     zanticFinished(status) {
+      if (status !== 0) say(args.includes("--help") ? "" : "The game stopped: see the browser's console.");
       storage.flush().then(() => resolveDone(status));
     },
     onAbort(reason) { say("The game stopped."); resolveDone(1); console.error("zantic:", reason); },
