@@ -118,9 +118,9 @@ const Option kOptions[] = {
      nullptr,
      [](const std::string& value, CommandLineOptions& out) {
          if (value == "auto")
-             out.rewardAds = engine::automation::RewardAdsMode::Auto;
+             out.rewardAds = RewardAdsMode::Auto;
          else if (value == "manual")
-             out.rewardAds = engine::automation::RewardAdsMode::Manual;
+             out.rewardAds = RewardAdsMode::Manual;
          else
              return badValue(value, "auto or manual");
          return std::string();
@@ -157,6 +157,14 @@ const Option kOptions[] = {
      nullptr,
      [](const std::string&, CommandLineOptions& out) {
          out.endlessContinue = true;
+         return std::string();
+     }},
+    {"--verbose", nullptr,
+     "prints the debug lines of the log on stderr too (so does ZANTIC_VERBOSE=1);\n"
+     "every line is always kept in zantic.log in the data folder",
+     nullptr,
+     [](const std::string&, CommandLineOptions& out) {
+         out.verbose = true;
          return std::string();
      }},
     {"--record", "FILE",

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/RewardAds.h"
 #include "engine/services/Language.h"
+#include "platform/desktop/RewardAds.h"
 
 struct CommandLineOptions {
     bool headless = false;
@@ -17,11 +17,12 @@ struct CommandLineOptions {
     int frameWidth = 480, frameHeight = 720;       // pixels
     std::string scriptFile;                        // empty: no script
     std::optional<std::uint64_t> maxTicks;
-    engine::automation::RewardAdsMode rewardAds = engine::automation::RewardAdsMode::Auto;
+    RewardAdsMode rewardAds = RewardAdsMode::Auto;
     std::string storeLink;  // empty: the build's default
     bool autoplay = false;
     std::optional<std::uint64_t> turns;  // none: no limit
     bool endlessContinue = false;        // a test tool for soak runs
+    bool verbose = false;                // debug lines on stderr too
     std::string recordFile;              // empty: the session is not recorded
     bool showNotices = false;            // the host's notices stand over the game even headless
     bool help = false;

@@ -29,8 +29,7 @@ bool beginSessionRecording(engine::automation::ScriptRecorder& recorder, const C
     recorder.option("frame-size",
                     std::to_string(options.frameWidth) + "x" + std::to_string(options.frameHeight));
     recorder.option("lang", languageCode(engine::getCurrentLanguage()));
-    recorder.option("reward-ads",
-                    options.rewardAds == engine::automation::RewardAdsMode::Manual ? "manual" : "auto");
+    recorder.option("reward-ads", options.rewardAds == RewardAdsMode::Manual ? "manual" : "auto");
     if (options.autoplay) recorder.option("autoplay");
     if (options.endlessContinue) recorder.option("endless-continue");
     if (!options.storeLink.empty()) recorder.option("store-link", options.storeLink);

@@ -1,21 +1,18 @@
 // The zantic executable: parses the command line, sets up the engine on SDL and runs the game.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
-#include "app/GameApplication.h"
+#include "app/GameSession.h"
 #include "app/SessionRecording.h"
-#include "app/TurnCounter.h"
 #include "engine/automation/ProfilingBackend.h"
-#include "engine/automation/RewardAds.h"
 #include "engine/automation/Script.h"
-#include "engine/automation/ScriptPlayer.h"
 #include "engine/automation/StartupProfile.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
@@ -29,9 +26,9 @@
 #include "persistence/SavedGame.h"
 #include "persistence/SavedGameJournal.h"
 #include "platform/DeviceServices.h"
-#include "platform/HostCallbacks.h"
 #include "platform/StoreLink.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/RewardAds.h"
 
 namespace {
 
@@ -41,6 +38,14 @@ void removeStaleTemporaries() {
     const std::string pending = std::filesystem::path(SavedGameJournal::getPendingFilePath()).filename();
     engine::KeptCopies::removeStaleTemporaries({engine::SettingsStore::kFileName, SavedGame::kFileName,
                                                 pending, DesktopHost::kLeaderboardFile, "screenshot1.png"});
+}
+
+// Every line of the log, at every level, for a player's report of a fault; rewritten at each start.
+constexpr const char* kLogFileName = "zantic.log";
+
+bool isVerboseByEnvironment() {
+    const char* value = std::getenv("ZANTIC_VERBOSE");
+    return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
 std::uint32_t seedFromClock() {
@@ -68,10 +73,11 @@ int main(int argc, char** argv) {
         std::printf("zantic %s\n", engine::Runner::getVersion());
         return 0;
     }
+    if (options.verbose || isVerboseByEnvironment()) engine::setLogEchoLevel(engine::LogLevel::Debug);
     // A bad script stops the run before anything starts, like a bad option.
     engine::automation::Script script;
     if (!options.scriptFile.empty() &&
-        !engine::automation::Script::loadFile(options.scriptFile, script, error)) {
+        !engine::automation::Script::loadFile(options.scriptFile, script, error, {rewardScriptCommand()})) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
@@ -109,6 +115,7 @@ int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
     const bool isDataFolderUsable = files.setWritablePath(options.dataDir);
+    if (isDataFolderUsable) engine::openLogFile(files.getWritablePath() + kLogFileName);
     if (!isDataFolderUsable) {
         engine::logError(
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
@@ -118,7 +125,6 @@ int main(int argc, char** argv) {
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
-    engine::automation::setRewardAdsMode(options.rewardAds);
     StoreLink::set(options.storeLink);
     // The game playing itself reads the player's records but writes none of them back: its best scores,
     // hint counters and ranks live in memory and end with the run.
@@ -129,9 +135,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }
-    DesktopHost host({!options.headless || options.showNotices,
-                      options.rewardAds == engine::automation::RewardAdsMode::Auto, files.getWritablePath(),
-                      options.autoplay});
+    DesktopHost host({!options.headless || options.showNotices, options.rewardAds == RewardAdsMode::Auto,
+                      files.getWritablePath(), options.autoplay});
     DeviceServices::setNativeCalls(&host);
     if (!isDataFolderUsable) {
         host.showNoticeAtStart(
@@ -139,36 +144,10 @@ int main(int argc, char** argv) {
             {"The data folder", files.getWritablePath(), files.getWritablePathProblem() + ".", "",
              "Start zantic with --data-dir FOLDER", "to keep scores and saved games."});
     }
-    engine::automation::setRewardHandler(HostCallbacks::rewardAdEnded);
-
-    engine::automation::ScriptPlayer player(std::move(script));
-    TurnCounter turns;
-    std::optional<AutoPlayer> autoPlayer;
-    if (options.autoplay) autoPlayer.emplace(seed);
     int status = 0;
     {
-        GameApplication application;
-        application.setEndlessContinue(options.endlessContinue);
-        engine::Runner runner(backend, application);
-        runner.setScriptPlayer(&player);
-        runner.setMaxTicks(options.maxTicks);
-        runner.setTickHook([&](std::uint64_t tick) {
-            turns.observe();
-            if (options.turns && turns.getCount() >= *options.turns) {
-                director.end();
-                return;
-            }
-            if (autoPlayer) autoPlayer->beforeTick(tick);
-        });
-        if (options.autoplay) {
-            // The demo plays alone: a player's touch would fight its own, and the back key leaves it.
-            runner.setInputFilter([&director](const engine::InputEvent& event) {
-                if (event.type == engine::InputEvent::Type::KeyReleased &&
-                    event.keyCode == engine::kKeyCodeBack)
-                    director.end();
-                return false;
-            });
-        }
+        GameSession session(backend, options, std::move(script), seed);
+        engine::Runner& runner = session.getRunner();
         if (recorder.isOpen()) {
             runner.setEventObserver([&recorder](std::uint64_t tick, const engine::InputEvent& event,
                                                 engine::Vec2 point) { recorder.record(tick, event, point); });
@@ -176,8 +155,8 @@ int main(int argc, char** argv) {
         status = runner.run();
         recorder.finish(runner.getTicksRun());
     }
-    engine::automation::setRewardHandler({});
     DeviceServices::setNativeCalls(nullptr);
     sdl->prepareForExit();
+    engine::closeLogFile();
     return status;
 }

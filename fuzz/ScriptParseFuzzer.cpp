@@ -4,12 +4,13 @@
 
 #include "engine/automation/Script.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/desktop/RewardAds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     engine::automation::Script script;
     std::string error;
-    if (!engine::automation::Script::parse(text, "fuzz.txt", script, error)) {
+    if (!engine::automation::Script::parse(text, "fuzz.txt", script, error, {rewardScriptCommand()})) {
         if (error.rfind("fuzz.txt:", 0) != 0) std::abort();
         return 0;
     }

@@ -113,7 +113,7 @@ bool PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string pending = SavedGameJournal::getPendingFilePath();
     if (!files.writeValueMapToFile(entries, pending)) {
-        engine::log("the game could not be saved; the previous save is kept");
+        engine::logWarning("the game could not be saved; the previous save is kept");
         return false;
     }
 
@@ -129,7 +129,7 @@ bool PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
         // Back to the counters on disk, which still belong to the old bricks file.
         files.removeFile(pending);
         store.reload();
-        engine::log("the game could not be saved; the previous save is kept");
+        engine::logWarning("the game could not be saved; the previous save is kept");
         return false;
     }
     // The save is made: should this move fail, the next resume completes it.

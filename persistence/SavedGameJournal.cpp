@@ -40,10 +40,10 @@ void SavedGameJournal::settle() {
     const bool isStored = store.hasKey(kDigestKey) &&
                           store.getIntegerForKey(kDigestKey) == digestOf(files.getValueMapFromFile(pending));
     if (isStored) {
-        engine::log("completing the saved game interrupted after its counters were stored");
+        engine::logInfo("completing the saved game interrupted after its counters were stored");
         files.renameFile(pending, SavedGame::getFilePath());
     } else {
-        engine::log("dropping a saved game interrupted before its counters were stored");
+        engine::logInfo("dropping a saved game interrupted before its counters were stored");
         files.removeFile(pending);
     }
 }

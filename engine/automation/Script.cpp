@@ -52,7 +52,6 @@ constexpr Syntax kSyntax[] = {
     {"move", ScriptCommand::Kind::Move, "move X Y"},
     {"up", ScriptCommand::Kind::Up, "up X Y"},
     {"back", ScriptCommand::Kind::Back, "back"},
-    {"reward", ScriptCommand::Kind::Reward, "reward success|failed K"},
     {"dump", ScriptCommand::Kind::Dump, "dump FILE"},
     {"shot", ScriptCommand::Kind::Shot, "shot FILE"},
     {"quit", ScriptCommand::Kind::Quit, "quit"},
@@ -73,7 +72,7 @@ std::string parseOption(const std::vector<std::string>& words, std::vector<std::
 
 // Parses one line that holds a command; empty `problem` on success.
 std::string parseCommand(const std::vector<std::string>& words, std::vector<ScriptCommand>& out,
-                         int lineNumber) {
+                         int lineNumber, const std::vector<HostCommand>& host) {
     const std::string& stamp = words[0];
     if (stamp.size() < 2 || stamp[0] != '@') return "the line does not start with @TICK";
     ScriptCommand command;
@@ -93,11 +92,23 @@ std::string parseCommand(const std::vector<std::string>& words, std::vector<Scri
     for (const Syntax& s : kSyntax) {
         if (name == s.name) syntax = &s;
     }
-    if (!syntax) return "unknown command \"" + name + "\"";
+    const std::vector<std::string> args(words.begin() + 2, words.end());
+    if (!syntax) {
+        const auto own =
+            std::find_if(host.begin(), host.end(), [&](const HostCommand& c) { return c.name == name; });
+        if (own == host.end()) return "unknown command \"" + name + "\"";
+        if (atEnd) return "only dump and shot can run at the end";
+        std::string problem;
+        command.kind = ScriptCommand::Kind::Host;
+        command.hostName = name;
+        command.hostAction = own->parse(args, problem);
+        if (!command.hostAction) return problem.empty() ? "expected \"" + own->usage + "\"" : problem;
+        out.push_back(std::move(command));
+        return {};
+    }
     command.kind = syntax->kind;
     if (atEnd && command.kind != ScriptCommand::Kind::Dump && command.kind != ScriptCommand::Kind::Shot)
         return "only dump and shot can run at the end";
-    const std::vector<std::string> args(words.begin() + 2, words.end());
     const std::string usage = std::string("expected \"") + syntax->usage + "\"";
 
     switch (command.kind) {
@@ -107,12 +118,6 @@ std::string parseCommand(const std::vector<std::string>& words, std::vector<Scri
             if (args.size() != 2) return usage;
             if (!parseCoordinate(args[0], command.point.x)) return "bad coordinate \"" + args[0] + "\"";
             if (!parseCoordinate(args[1], command.point.y)) return "bad coordinate \"" + args[1] + "\"";
-            break;
-        case ScriptCommand::Kind::Reward:
-            if (args.size() != 2) return usage;
-            if (args[0] != "success" && args[0] != "failed") return usage;
-            command.success = args[0] == "success";
-            if (!parseInt(args[1], command.rewardKind)) return "bad reward kind \"" + args[1] + "\"";
             break;
         case ScriptCommand::Kind::Dump:
         case ScriptCommand::Kind::Shot:
@@ -129,6 +134,7 @@ std::string parseCommand(const std::vector<std::string>& words, std::vector<Scri
         }
         case ScriptCommand::Kind::Back:
         case ScriptCommand::Kind::Quit:
+        case ScriptCommand::Kind::Host:
         case ScriptCommand::Kind::Background:
         case ScriptCommand::Kind::Foreground:
             if (!args.empty()) return usage;
@@ -154,7 +160,8 @@ const char* scriptCommandName(ScriptCommand::Kind kind) {
     return "";
 }
 
-bool Script::parse(const std::string& text, const std::string& fileName, Script& out, std::string& error) {
+bool Script::parse(const std::string& text, const std::string& fileName, Script& out, std::string& error,
+                   const std::vector<HostCommand>& host) {
     std::vector<ScriptCommand> commands;
     std::vector<std::string> optionArguments;
     std::istringstream in(text);
@@ -166,7 +173,7 @@ bool Script::parse(const std::string& text, const std::string& fileName, Script&
         const std::vector<std::string> words = splitWords(line.substr(0, line.find('#')));
         if (words.empty()) continue;
         const std::string problem = words[0] == "option" ? parseOption(words, optionArguments)
-                                                         : parseCommand(words, commands, lineNumber);
+                                                         : parseCommand(words, commands, lineNumber, host);
         if (!problem.empty()) {
             error = fileName + ":" + std::to_string(lineNumber) + ": " + problem + ": " + line;
             return false;
@@ -180,7 +187,8 @@ bool Script::parse(const std::string& text, const std::string& fileName, Script&
     return true;
 }
 
-bool Script::loadFile(const std::string& path, Script& out, std::string& error) {
+bool Script::loadFile(const std::string& path, Script& out, std::string& error,
+                      const std::vector<HostCommand>& host) {
     std::string text;
     const FileReadResult read = FileUtils::getInstance().readRegularFile(path, text, kMaxFileSize);
     if (!read.isOk()) {
@@ -188,7 +196,7 @@ bool Script::loadFile(const std::string& path, Script& out, std::string& error) 
         return false;
     }
     Script script;
-    if (!parse(text, path, script, error)) return false;
+    if (!parse(text, path, script, error, host)) return false;
     // Found now, before the first tick, rather than when the write would replace a device or a FIFO.
     for (const ScriptCommand& command : script._commands) {
         if ((command.kind == ScriptCommand::Kind::Dump || command.kind == ScriptCommand::Kind::Shot) &&

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/automation/RewardAds.h"
 #include "engine/automation/StateDump.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Log.h"
@@ -63,8 +62,8 @@ void ScriptPlayer::run(const ScriptCommand& command) {
         case ScriptCommand::Kind::Back:
             dispatcher.dispatchKeyReleased(kKeyCodeBack);
             break;
-        case ScriptCommand::Kind::Reward:
-            deliverRewardResult(command.success, command.rewardKind);
+        case ScriptCommand::Kind::Host:
+            if (command.hostAction) command.hostAction();
             break;
         case ScriptCommand::Kind::Dump:
             makeParentFolders(command.path);

@@ -1,4 +1,5 @@
-// Plays a parsed input script: injects its touches and keys and runs its dumps, shots and quit.
+// Plays a parsed input script: injects its touches and keys and runs its dumps, shots, quit and the
+// application's own commands.
 #pragma once
 
 #include <cstddef>

@@ -87,6 +87,7 @@ void ScriptRecorder::record(std::uint64_t tick, const InputEvent& event, Vec2 de
             }
             break;
         case InputEvent::Type::Quit:
+        case InputEvent::Type::Exposed:  // a picture to draw again: nothing the game hears
             break;
     }
 }

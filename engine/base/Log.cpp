@@ -8,8 +8,10 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kCapacity = 4000;
+constexpr LogLevel kDefaultEchoLevel = LogLevel::Warning;
 std::deque<std::string> lines;
-bool echo = true;
+LogLevel echoLevel = kDefaultEchoLevel;
+std::FILE* file = nullptr;
 
 std::string format(const char* fmt, va_list args) {
     va_list copy;
@@ -22,7 +24,9 @@ std::string format(const char* fmt, va_list args) {
     return text;
 }
 
-void keep(std::string text) {
+void write(LogLevel level, std::string text) {
+    if (level >= echoLevel) std::fprintf(stderr, "%s\n", text.c_str());
+    if (file) std::fprintf(file, "%s\n", text.c_str());
     if (lines.size() == kCapacity) lines.pop_front();
     lines.push_back(std::move(text));
 }
@@ -31,19 +35,26 @@ void keep(std::string text) {
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    write(LogLevel::Debug, format(fmt, args));
     va_end(args);
-    if (echo) std::fprintf(stderr, "%s\n", text.c_str());
-    keep(std::move(text));
 }
-
+void logInfo(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    write(LogLevel::Info, format(fmt, args));
+    va_end(args);
+}
+void logWarning(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    write(LogLevel::Warning, "warning: " + format(fmt, args));
+    va_end(args);
+}
 void logError(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string text = "error: " + format(fmt, args);
+    write(LogLevel::Error, "error: " + format(fmt, args));
     va_end(args);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    keep(std::move(text));
 }
 
 std::vector<std::string> getLogLines() {
@@ -55,8 +66,30 @@ std::size_t getLogCapacity() {
 void clearLog() {
     lines.clear();
 }
-void setLogEcho(bool on) {
-    echo = on;
+
+void setLogEchoLevel(LogLevel lowest) {
+    echoLevel = lowest;
+}
+LogLevel getLogEchoLevel() {
+    return echoLevel;
+}
+void setLogEcho(bool echo) {
+    echoLevel = echo ? kDefaultEchoLevel : LogLevel::Error;
+}
+
+bool openLogFile(const std::string& path) {
+    closeLogFile();
+    file = std::fopen(path.c_str(), "we");
+    if (!file) return false;
+    // Line by line, so that a run that crashes still leaves what led up to it.
+    std::setvbuf(file, nullptr, _IOLBF, 0);
+    for (const std::string& line : lines) std::fprintf(file, "%s\n", line.c_str());
+    return true;
+}
+
+void closeLogFile() {
+    if (file) std::fclose(file);
+    file = nullptr;
 }
 
 }  // namespace engine

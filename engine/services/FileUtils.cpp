@@ -208,9 +208,12 @@ void FileUtils::syncFolderOf(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    const FileUtils& files = getInstance();
+    if (files._durabilityHook) files._durabilityHook(path);
 }
 
 bool FileUtils::isNonRegularTarget(const std::string& path) const {
@@ -280,6 +283,7 @@ bool FileUtils::removeFile(const std::string& path) const {
         logError("cannot remove %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
+    syncFolderOf(path);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -84,8 +85,15 @@ class FileUtils {
     /** The temporary file writeFileAtomically writes before its rename: `path` + ".tmp-" + this process's
         id. */
     static std::string getTemporaryPath(const std::string& path);
-    /** Makes a rename or link in the folder of `path` durable (best effort: a failure is ignored). */
+    /** Makes a rename or link in the folder of `path` durable (best effort: a failure is ignored), then
+        calls the durability hook. */
     static void syncFolderOf(const std::string& path);
+    /** Called with the path of every file written, moved into place or removed, once the change is made:
+        a platform whose files live in memory until it copies them out (a browser's storage) starts its
+        copy there. None by default. */
+    void setDurabilityHook(std::function<void(const std::string& path)> hook) {
+        _durabilityHook = std::move(hook);
+    }
     /** Moves `from` to `to` (same folder), replacing `to` in one step, and makes the move durable; false,
         logged, when it cannot. */
     bool renameFile(const std::string& from, const std::string& to) const;
@@ -114,6 +122,7 @@ class FileUtils {
     mutable std::string _writablePath;
     mutable std::string _writablePathProblem;
     mutable std::string _assetRoot;
+    std::function<void(const std::string&)> _durabilityHook;
 };
 
 }  // namespace engine

@@ -96,7 +96,7 @@ int KeptCopies::removeStaleTemporaries(const std::vector<std::string>& fileNames
         const std::string path = entry.path().string();
         if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if (::unlink(path.c_str()) == 0) {
-            log("removed %s, left by a write that did not finish", path.c_str());
+            logInfo("removed %s, left by a write that did not finish", path.c_str());
             ++removed;
         }
     }

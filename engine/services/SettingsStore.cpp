@@ -164,8 +164,8 @@ void SettingsStore::loadDictionary(plist_t root) {
             constexpr std::int64_t kMax = std::numeric_limits<int>::max();
             const std::int64_t kept = number < kMin ? kMin : number > kMax ? kMax : number;
             if (kept != number) {
-                log("settings: %s holds %s, beyond the 32-bit range; read as %lld", key,
-                    plistIntegerText(node).c_str(), static_cast<long long>(kept));
+                logInfo("settings: %s holds %s, beyond the 32-bit range; read as %lld", key,
+                        plistIntegerText(node).c_str(), static_cast<long long>(kept));
                 clamped = true;
             }
             _values[key] = static_cast<int>(kept);
@@ -179,7 +179,8 @@ void SettingsStore::loadDictionary(plist_t root) {
 void SettingsStore::dropOtherValue(const std::string& key, const char* wanted) {
     plist_t other = plist_dict_get_item(_otherValues, key.c_str());
     if (other == nullptr) return;
-    log("settings: %s holds %s, not %s; the default replaces it", key.c_str(), plistTypeName(other), wanted);
+    logInfo("settings: %s holds %s, not %s; the default replaces it", key.c_str(), plistTypeName(other),
+            wanted);
     requireCopy(PendingCopy::KeepLoaded);
     plist_dict_remove_item(_otherValues, key.c_str());
 }
@@ -210,7 +211,7 @@ bool SettingsStore::makePendingCopy() {
             break;
         case PendingCopy::KeepLoaded:
             if (!KeptCopies::writeAside(_path, kKeptSuffix, _loadedBytes, aside)) return false;
-            log("settings: the file as it was is kept as %s", aside.c_str());
+            logInfo("settings: the file as it was is kept as %s", aside.c_str());
             break;
     }
     _pendingCopy = PendingCopy::None;

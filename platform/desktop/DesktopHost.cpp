@@ -1,6 +1,5 @@
 #include "platform/desktop/DesktopHost.h"
 
-#include <array>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -13,25 +12,10 @@
 #include "engine/services/Clipboard.h"
 #include "platform/HostCallRecord.h"
 #include "platform/HostCallbacks.h"
+#include "platform/HostMethods.h"
 #include "platform/StoreLink.h"
 
 namespace {
-
-const std::array<std::pair<const char*, const char*>, 13> kMethods = {{
-    {"showToastMessage", "(Ljava/lang/String;)V"},
-    {"showMessageBox", "(Ljava/lang/String;)V"},
-    {"showMessageAlertBox", "(Ljava/lang/String;I)V"},
-    {"showShareView", "(Ljava/lang/String;Ljava/lang/String;I)V"},
-    {"showShareView", "()V"},
-    {"showLeaderboards", "()V"},
-    {"updateTopScoreLeaderboard", "(I)V"},
-    {"updateAchievement", "(II)V"},
-    {"showAchievements", "()V"},
-    {"showBanner", "()V"},
-    {"hideBanner", "()V"},
-    {"showInterstitial", "()V"},
-    {"showRewardAd", "(I)V"},
-}};
 
 std::string text(const std::vector<NativeArgument>& args, std::size_t i) {
     const std::string* value = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
@@ -67,11 +51,7 @@ DesktopHost::DesktopHost(Options options)
 
 bool DesktopHost::hasStaticMethod(const std::string& className, const std::string& name,
                                   const std::string& signature) {
-    if (className != kHostActivityClass) return false;
-    for (const auto& [method, methodSignature] : kMethods) {
-        if (name == method && signature == methodSignature) return true;
-    }
-    return false;
+    return isHostMethod(className, name, signature);
 }
 
 void DesktopHost::callStaticVoidMethod(const std::string& className, const std::string& name,

@@ -33,7 +33,8 @@ TEST(CommandLine, ValuesReachTheirFieldsWhetherJoinedBySpaceOrEquals) {
                 arguments.push_back(value);
             }
         }
-        for (const char* flag : {"--headless", "--autoplay", "--endless-continue", "--help", "--version"})
+        for (const char* flag :
+             {"--headless", "--autoplay", "--endless-continue", "--verbose", "--help", "--version"})
             arguments.push_back(flag);
         const CommandLineOptions options = parsed(arguments);
         EXPECT_EQ(options.seed, 42u);
@@ -43,11 +44,11 @@ TEST(CommandLine, ValuesReachTheirFieldsWhetherJoinedBySpaceOrEquals) {
         EXPECT_EQ(options.frameHeight, 640);
         EXPECT_EQ(options.scriptFile, "play.txt");
         EXPECT_EQ(options.maxTicks, 90u);
-        EXPECT_EQ(options.rewardAds, engine::automation::RewardAdsMode::Manual);
+        EXPECT_EQ(options.rewardAds, RewardAdsMode::Manual);
         EXPECT_EQ(options.storeLink, "https://example.org/z");
         EXPECT_EQ(options.turns, 3u);
-        EXPECT_TRUE(options.headless && options.autoplay && options.endlessContinue && options.help &&
-                    options.version);
+        EXPECT_TRUE(options.headless && options.autoplay && options.endlessContinue && options.verbose &&
+                    options.help && options.version);
     }
 }
 

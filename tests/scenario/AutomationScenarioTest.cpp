@@ -95,18 +95,53 @@ TEST(AutomationScenario, AMalformedOptionStopsTheRunWithStatusTwo) {
         << tooLarge.stderrText;
 }
 
-TEST(AutomationScenario, WithoutADisplayAWindowedRunSaysSoAndEndsWithStatusOne) {
+TEST(AutomationScenario, WithoutADisplayAWindowedRunSaysSoInOneLineAndEndsWithStatusOne) {
     // No X server and no compositor answer: SDL would fall back to drawing into memory, or find nothing.
-    for (const char* drivers : {"x11,offscreen", "x11"}) {
+    // Without a session's runtime folder the compositor's client library complains on stderr as SDL tries
+    // it; that stays in the log, and our line stands alone.
+    for (const char* drivers : {"", "x11,offscreen", "x11"}) {
         scenario::ScenarioOptions options;
         options.headless = false;
-        options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", std::string("SDL_VIDEODRIVER=") + drivers};
+        options.environment = {
+            "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", std::string("SDL_VIDEODRIVER=") + drivers};
         options.timeoutSeconds = 30;
         const ScenarioRun run = runZantic({}, "@0 dump launch.json\n@1 quit\n", options);
         EXPECT_EQ(run.exitStatus, 1) << drivers;
-        EXPECT_NE(run.stderrText.find("zantic: no display"), std::string::npos) << run.stderrText;
+        EXPECT_EQ(run.stderrText.rfind("zantic: no display", 0), 0u) << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
         EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
         EXPECT_FALSE(run.hasDump("launch.json")) << drivers;
+    }
+}
+
+TEST(AutomationScenario, DebugLinesStayOffStderrUnlessAskedForAndAlwaysReachTheDumpAndTheLogFile) {
+    // A tap on the field fires at the tapped point, which writes the debug line of the angle.
+    const std::string script = "@70 tap 160 100\n@150 tap 100 300\n@160 dump turn.json\n@161 quit\n";
+    const auto hasFireAngle = [](const std::string& text) {
+        return text.find("\n_fireAngle ") != std::string::npos;
+    };
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        bool printsDebugLines;
+    };
+    for (const Case& c : std::vector<Case>{{{}, {}, false},
+                                           {{}, {"ZANTIC_VERBOSE=0"}, false},
+                                           {{"--verbose"}, {}, true},
+                                           {{}, {"ZANTIC_VERBOSE=1"}, true}}) {
+        scenario::ScenarioOptions options;
+        options.environment = c.environment;
+        const ScenarioRun run = runZantic(c.arguments, script, options);
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        EXPECT_EQ(hasFireAngle("\n" + run.stderrText), c.printsDebugLines) << run.stderrText;
+        if (!c.printsDebugLines) {
+            EXPECT_EQ(run.stderrText, "");
+        }
+        const auto& log = run.dump("turn.json")["log"];
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& line) {
+            return line.template get<std::string>().rfind("_fireAngle ", 0) == 0;
+        })) << log.dump();
+        EXPECT_TRUE(hasFireAngle("\n" + scenario::readFile(run.dataDir / "zantic.log")));
     }
 }
 

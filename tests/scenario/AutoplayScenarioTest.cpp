@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/** Every file of a folder, by name, with its bytes. */
+/** Every file of a folder, by name, with its bytes; but the log, which every run rewrites. */
 std::map<std::string, std::string> filesOf(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().filename() != "zantic.log")
             files[fs::relative(entry.path(), folder).string()] = scenario::readFile(entry);
     }
     return files;

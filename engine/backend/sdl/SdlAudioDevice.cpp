@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/backend/sdl/StderrCapture.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -24,9 +25,11 @@ int bufferFramesFor(const char* driver) {
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
+    StderrCapture capture;
     _audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!_audioSubsystem) {
-        log("no sound: audio could not start (%s); running silently", SDL_GetError());
+        capture.finish("SDL audio");
+        logWarning("no sound: audio could not start (%s); running silently", SDL_GetError());
         return;
     }
     SDL_AudioSpec want{};
@@ -38,8 +41,9 @@ SdlAudioDevice::SdlAudioDevice() {
     want.userdata = this;
     SDL_AudioSpec have{};
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    capture.finish("SDL audio");
     if (_device == 0) {
-        log("no sound: no audio device (%s); running silently", SDL_GetError());
+        logWarning("no sound: no audio device (%s); running silently", SDL_GetError());
         return;
     }
     SDL_PauseAudioDevice(_device, 0);

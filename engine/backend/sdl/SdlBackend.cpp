@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlPngWriter.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/StderrCapture.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -41,7 +42,9 @@ SdlBackend::SdlBackend(bool headless) : _headless(headless) {
         // not use the window surface); the environment may still say otherwise.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    StderrCapture capture;
     _videoReady = SDL_InitSubSystem(kSubsystems) == 0;
+    capture.finish("SDL video");
     if (!_videoReady) {
         _videoProblem = SDL_GetError();
         // A window's owner tells the player in its own words.

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/automation/RewardAds.h"
 #include "engine/automation/StateDump.h"
 #include "engine/base/Log.h"
 #include "engine/services/AudioEngine.h"
@@ -34,12 +33,10 @@ class AutomationTest : public BackendTest {
         SettingsStore::getInstance().resetForTests();
         AudioEngine::getInstance().resetForTests();
         automation::clearDumpSections();
-        automation::setRewardHandler({});
         clearLog();
     }
     void TearDown() override {
         automation::clearDumpSections();
-        automation::setRewardHandler({});
         AudioEngine::getInstance().resetForTests();
         SettingsStore::getInstance().resetForTests();
         BackendTest::TearDown();

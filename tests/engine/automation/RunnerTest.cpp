@@ -209,14 +209,19 @@ TEST_F(RunnerTest, FailuresGiveStatusOne) {
     _backend.setOpenWindowFails(false);
 }
 
-TEST_F(RunnerTest, RewardLinesReachTheHandler) {
-    std::vector<std::string> calls;
-    automation::setRewardHandler([&](bool success, int kind) {
-        calls.push_back(std::string(success ? "success " : "failed ") + std::to_string(kind));
-    });
-    automation::ScriptPlayer script = player("@1 reward success 0\n@2 reward failed 2\n@3 quit\n");
+TEST_F(RunnerTest, TheApplicationsCommandsRunBeforeTheUpdateOfTheirTick) {
+    std::vector<int> ranAfter;
+    const automation::HostCommand mark{
+        "mark", "mark", [&](const std::vector<std::string>&, std::string&) {
+            return std::function<void()>([&] { ranAfter.push_back(_application.ticks); });
+        }};
+    automation::Script parsed;
+    std::string error;
+    ASSERT_TRUE(automation::Script::parse("@1 mark\n@3 mark\n@4 quit\n", "t.txt", parsed, error, {mark}))
+        << error;
+    automation::ScriptPlayer script(std::move(parsed));
     EXPECT_EQ(run(&script), 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"success 0", "failed 2"}));
+    EXPECT_EQ(ranAfter, (std::vector<int>{0, 2}));
 }
 
 TEST_F(RunnerTest, ARecordedSessionReplaysToTheSameInputAndEnd) {

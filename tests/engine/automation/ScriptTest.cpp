@@ -49,22 +49,58 @@ TEST(Script, AcceptsEveryCommand) {
     }
 }
 
-TEST(Script, ReadsRewardsAndFileArguments) {
+TEST(Script, ReadsFileArguments) {
     const Script script = parseOk(
-        "@120 reward success 0\n"
-        "@121 reward failed 3\n"
         "@150 dump out/state.json\n"
         "@151 shot frame.png\n");
     const auto& commands = script.getCommands();
-    ASSERT_EQ(commands.size(), 4u);
-    EXPECT_TRUE(commands[0].success);
-    EXPECT_EQ(commands[0].rewardKind, 0);
-    EXPECT_FALSE(commands[1].success);
-    EXPECT_EQ(commands[1].rewardKind, 3);
-    EXPECT_EQ(commands[2].kind, Kind::Dump);
-    EXPECT_EQ(commands[2].path, "out/state.json");
-    EXPECT_EQ(commands[3].kind, Kind::Shot);
-    EXPECT_EQ(commands[3].path, "frame.png");
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].kind, Kind::Dump);
+    EXPECT_EQ(commands[0].path, "out/state.json");
+    EXPECT_EQ(commands[1].kind, Kind::Shot);
+    EXPECT_EQ(commands[1].path, "frame.png");
+}
+
+// An application's command: "answer yes|no", which records the answer when it runs.
+engine::automation::HostCommand answerCommand(std::vector<std::string>& answers) {
+    return {"answer", "answer yes|no",
+            [&answers](const std::vector<std::string>& args, std::string& problem) {
+                std::function<void()> action;
+                if (args.size() == 1 && (args[0] == "yes" || args[0] == "no"))
+                    action = [&answers, word = args[0]] { answers.push_back(word); };
+                else if (args.size() == 1)
+                    problem = "bad answer \"" + args[0] + "\"";
+                return action;
+            }};
+}
+
+TEST(Script, TheApplicationsCommandsAreReadByItAndRunInTheirPlace) {
+    std::vector<std::string> answers;
+    Script script;
+    std::string error;
+    ASSERT_TRUE(
+        Script::parse("@7 answer no\n@3 answer yes\n", "t.txt", script, error, {answerCommand(answers)}))
+        << error;
+    ASSERT_EQ(script.getCommands().size(), 2u);
+    EXPECT_EQ(script.getCommands()[0].hostName, "answer");
+    EXPECT_EQ(script.getCommands()[0].tick, 3u);
+    EXPECT_TRUE(answers.empty()) << "nothing runs while the script is read";
+    for (const ScriptCommand& command : script.getCommands()) command.hostAction();
+    EXPECT_EQ(answers, (std::vector<std::string>{"yes", "no"}));
+
+    const struct {
+        const char* line;
+        const char* problem;
+    } bad[] = {
+        {"@1 answer", "t.txt:1: expected \"answer yes|no\": @1 answer"},
+        {"@1 answer maybe", "t.txt:1: bad answer \"maybe\": @1 answer maybe"},
+        {"@end answer yes", "t.txt:1: only dump and shot can run at the end: @end answer yes"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(Script::parse(c.line, "t.txt", script, error, {answerCommand(answers)})) << c.line;
+        EXPECT_EQ(error, c.problem);
+    }
+    EXPECT_FALSE(Script::parse("@1 answer yes", "t.txt", script, error)) << "unknown without the application";
 }
 
 TEST(Script, SkipsBlankAndCommentLinesButCountsThem) {
@@ -124,9 +160,6 @@ TEST(Script, RejectsMalformedLinesNamingFileLineAndText) {
         {"@5 down 1e3 2", "bad coordinate"},
         {"@5 up nan 2", "bad coordinate"},
         {"@5 back now", "expected \"back\""},
-        {"@5 reward maybe 0", "expected \"reward success|failed K\""},
-        {"@5 reward success", "expected \"reward"},
-        {"@5 reward failed 1.5", "bad reward kind"},
         {"@5 dump", "expected \"dump FILE\""},
         {"@5 shot a.png b.png", "expected \"shot FILE\""},
         {"@5 quit please", "expected \"quit\""},

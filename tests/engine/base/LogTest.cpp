@@ -1,9 +1,15 @@
-// The debug log keeps its formatted lines in memory, up to its capacity.
+// The log keeps its formatted lines of every level in memory, up to its capacity, and in its file; stderr
+// gets only those at the echo level or above.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/base/Log.h"
+
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -14,7 +20,11 @@ class LogTest : public ::testing::Test {
         setLogEcho(false);
         clearLog();
     }
-    void TearDown() override { clearLog(); }
+    void TearDown() override {
+        closeLogFile();
+        setLogEcho(true);
+        clearLog();
+    }
 };
 
 TEST_F(LogTest, KeepsFormattedLines) {
@@ -35,6 +45,53 @@ TEST_F(LogTest, DropsTheOldestLinesBeyondTheCapacity) {
     ASSERT_EQ(lines.size(), capacity);
     EXPECT_EQ(lines.front(), "line 5");
     EXPECT_EQ(lines.back(), "line " + std::to_string(capacity + 4));
+}
+
+void writeOneOfEach() {
+    log("btn tag %d", 4);
+    logInfo("removed %s", "x.tmp-1");
+    logWarning("no sound: %s", "no device");
+    logError("sheet %s missing", "res/image.plist");
+}
+
+TEST_F(LogTest, StderrGetsTheLevelsFromTheEchoLevelUpAndTheMemoryKeepsThemAll) {
+    const std::vector<std::pair<LogLevel, std::string>> cases = {
+        {LogLevel::Warning, "warning: no sound: no device\nerror: sheet res/image.plist missing\n"},
+        {LogLevel::Debug,
+         "btn tag 4\nremoved x.tmp-1\nwarning: no sound: no device\nerror: sheet res/image.plist missing\n"},
+        {LogLevel::Error, "error: sheet res/image.plist missing\n"},
+    };
+    for (const auto& [level, printed] : cases) {
+        clearLog();
+        setLogEchoLevel(level);
+        ::testing::internal::CaptureStderr();
+        writeOneOfEach();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), printed) << static_cast<int>(level);
+        EXPECT_EQ(getLogLines(),
+                  (std::vector<std::string>{"btn tag 4", "removed x.tmp-1", "warning: no sound: no device",
+                                            "error: sheet res/image.plist missing"}));
+    }
+    setLogEcho(true);
+    EXPECT_EQ(getLogEchoLevel(), LogLevel::Warning);  // the default: a normal run prints real problems only
+}
+
+TEST_F(LogTest, TheLogFileHoldsTheLinesFromBeforeItOpenedAndEveryLineAfter) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("zantic-log-test-" + std::to_string(::getpid()));
+    std::ofstream(path) << "the last run's lines\n";
+    log("before");
+    ASSERT_TRUE(openLogFile(path.string()));
+    setLogEcho(false);
+    writeOneOfEach();
+    closeLogFile();
+    log("after");
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::filesystem::remove(path);
+    EXPECT_EQ(text.str(),
+              "before\nbtn tag 4\nremoved x.tmp-1\nwarning: no sound: no device\n"
+              "error: sheet res/image.plist missing\n");
+    EXPECT_FALSE(openLogFile("/no-such-folder/zantic.log"));
 }
 
 }  // namespace

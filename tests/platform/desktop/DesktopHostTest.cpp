@@ -1,10 +1,12 @@
 // The desktop host: the methods it offers, the local leaderboard, what it shows in a window and logs
 // headless, and the rewarded advertisements it grants on its own timer.
+#include "engine/automation/Script.h"
 #include "engine/base/Log.h"
 #include "engine/scene/NoticeOverlay.h"
 #include "platform/DeviceServices.h"
 #include "platform/StoreLink.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/RewardAds.h"
 #include "tests/engine/services/ServicesTestSupport.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/scene/SceneTestSupport.h"
@@ -175,13 +177,39 @@ TEST_F(DesktopHostTest, ItsTimerOutlivesASceneReplacementAndAnswersTheCurrentSce
     EXPECT_TRUE(logged("reward answer 0: no continue is open; ignored")) << "the new scene heard it";
 }
 
-TEST_F(DesktopHostTest, WithManualAnswersOnlyTheScriptAnswers) {
+TEST_F(DesktopHostTest, WithManualAnswersOnlyTheScriptsRewardLineAnswers) {
     host(false, false);
     HelloWorld* scene = sceneAtGameOver();
     scene->doEndGameItemClicked(nullptr, true);
     ticks(300);
     EXPECT_EQ(scene->getGameState(), GAME_CONTINUE);
     EXPECT_TRUE(logged("waiting for a script's reward line"));
+
+    automation::Script script;
+    std::string error;
+    ASSERT_TRUE(
+        automation::Script::parse("@1 reward failed 0", "s.txt", script, error, {rewardScriptCommand()}))
+        << error;
+    script.getCommands()[0].hostAction();
+    EXPECT_EQ(scene->getGameState(), GAME_READY) << "a failed advertisement grants the continue too";
+    EXPECT_TRUE(scene->getIsRetryUsed());
+}
+
+TEST(RewardScriptCommand, RefusesALineWithoutAnOutcomeAndAWholeKind) {
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"@5 reward maybe 0", "s.txt:1: expected \"reward success|failed K\": @5 reward maybe 0"},
+        {"@5 reward success", "s.txt:1: expected \"reward success|failed K\": @5 reward success"},
+        {"@5 reward failed 1.5", "s.txt:1: bad reward kind \"1.5\": @5 reward failed 1.5"},
+    };
+    for (const auto& c : cases) {
+        automation::Script script;
+        std::string error;
+        EXPECT_FALSE(automation::Script::parse(c.line, "s.txt", script, error, {rewardScriptCommand()}));
+        EXPECT_EQ(error, c.problem);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,326 @@
+// The page around the game's module: options from the URL's query, the game's fonts, the data folder kept
+// in the browser's storage, the host the game calls, the audio context's first touch, and window.zantic
+// for whoever drives the page (a player's browser, an embedding page, a test).
+"use strict";
+
+(() => {
+  const settings = window.zanticSettings || {};
+  const query = new URLSearchParams(location.search);
+  const flags = new Set(["headless", "autoplay", "endless-continue", "help", "version"]);
+  const dataFolder = "/data";
+
+  // ---- the command line, from the query: ?seed=1&headless=1 is --seed=1 --headless
+  const args = [];
+  const options = {};
+  for (const [name, value] of query) {
+    options[name] = value;
+    if (flags.has(name)) {
+      if (value === "0" || value === "false") continue;
+      args.push(value === "" || value === "1" || value === "true" ? `--${name}` : `--${name}=${value}`);
+    } else {
+      args.push(`--${name}=${value}`);
+    }
+  }
+  const headless = "headless" in options && options.headless !== "0" && options.headless !== "false";
+  if (!("data-dir" in options)) args.unshift(`--data-dir=${dataFolder}`);
+  if (!("store-link" in options) && settings.storeLink) args.push(`--store-link=${settings.storeLink}`);
+
+  const canvas = document.getElementById("canvas");
+  const message = document.getElementById("message");
+  if (headless) canvas.classList.add("headless");
+  const say = (text) => { if (message) message.textContent = text; };
+
+  let resolveDone;
+  const done = new Promise((resolve) => { resolveDone = resolve; });
+
+  // ---- storage: the data folder lives in memory and is copied to IndexedDB after every change. The file
+  // changed goes into the database at once, in a transaction begun before the module's call returns, so
+  // that a reload right after it still finds it; a whole-folder sync follows to settle everything else
+  // (temporary files gone, folders).
+  const storage = {
+    problem: "",
+    mounted: false,
+    syncing: false,
+    again: false,
+    waiting: [],
+    writesInFlight: 0,
+    // How long a change stayed in memory only: from the module's write to the database's commit.
+    lastMemoryOnlyMs: 0,
+    longestMemoryOnlyMs: 0,
+    writes: 0,
+    failures: 0,
+    failed(error) {
+      this.failures++;
+      console.error("zantic: the browser's storage refused the data folder:", error);
+      if (Module._zantic_storage_failed) Module._zantic_storage_failed();
+    },
+    sync(path) {
+      if (!this.mounted || this.problem) return;
+      if (path && path.startsWith(dataFolder + "/")) this.writeThrough(path);
+      this.syncFolder();
+    },
+    writeThrough(path) {
+      const db = IDBFS.dbs[dataFolder];
+      if (!db) return;
+      const since = performance.now();
+      let transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        if (FS.analyzePath(path).exists) {
+          IDBFS.loadLocalEntry(path, (error, entry) => { if (!error) store.put(entry, path); });
+        } else {
+          store.delete(path);
+        }
+        // Committed now rather than when the page next idles: the sooner it is on disk, the smaller the
+        // window in which a reload loses it.
+        if (transaction.commit) transaction.commit();
+      } catch (error) {
+        this.failed(error);
+        return;
+      }
+      this.writesInFlight++;
+      const settle = (error) => {
+        this.writesInFlight--;
+        this.writes++;
+        this.lastMemoryOnlyMs = performance.now() - since;
+        this.longestMemoryOnlyMs = Math.max(this.longestMemoryOnlyMs, this.lastMemoryOnlyMs);
+        if (error) this.failed(error);
+        this.settle();
+      };
+      transaction.oncomplete = () => settle(null);
+      transaction.onerror = (event) => { event.preventDefault(); };
+      transaction.onabort = () => settle(transaction.error || new Error("aborted"));
+    },
+    // One sync at a time; changes made while one runs are covered by one more after it.
+    syncFolder() {
+      if (this.syncing) { this.again = true; return; }
+      this.syncing = true;
+      FS.syncfs(false, (error) => {
+        this.syncing = false;
+        if (error) this.failed(error);
+        if (this.again) { this.again = false; this.syncFolder(); return; }
+        this.settle();
+      });
+    },
+    settle() {
+      if (this.syncing || this.writesInFlight > 0) return;
+      const waiting = this.waiting;
+      this.waiting = [];
+      waiting.forEach((resolve) => resolve());
+    },
+    // Resolves once every change made so far is in the browser's storage.
+    flush() {
+      if (!this.syncing && this.writesInFlight === 0) return Promise.resolve();
+      return new Promise((resolve) => this.waiting.push(resolve));
+    },
+  };
+
+  // One tab writes the data folder; another plays from what it holds and keeps nothing.
+  const holdWriterLock = () => {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request("zantic-data-folder", { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;  // held for as long as the page lives
+      }).catch(() => resolve(true));
+    });
+  };
+
+  const openStorage = async () => {
+    FS.mkdir(dataFolder);
+    if (!window.indexedDB) {
+      storage.problem = "This browser keeps no storage for the page.";
+    } else {
+      const writer = await holdWriterLock();
+      FS.mount(IDBFS, {}, dataFolder);
+      const error = await new Promise((resolve) => FS.syncfs(true, resolve));
+      if (error) {
+        storage.problem = "The browser refused its storage to the page.";
+      } else {
+        storage.mounted = true;
+        if (!writer) storage.problem = "The game is open in another tab, which keeps its records.";
+      }
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    }
+    // Without storage the folder takes no writes, so every save reports that it failed, as on a full disk.
+    if (storage.problem) FS.chmod(dataFolder, 0o555);
+  };
+
+  // ---- the fonts of the game's labels, as families "zantic-" + the file's name
+  const fonts = ["arial", "Marker Felt"].map((name) => {
+    const face = new FontFace(`zantic-${name}`, `url("fonts/${encodeURIComponent(name)}.ttf")`,
+                              { weight: "100 900" });
+    document.fonts.add(face);
+    return face.load();
+  });
+
+  // ---- a script named in the query is fetched from this origin into the same path of the module's files
+  const fetchScript = async () => {
+    const path = options.script;
+    if (!path) return;
+    try {
+      const response = await fetch(new URL(path, location.href));
+      if (!response.ok) return;  // the module says the file is missing, and the run ends with its status
+      const text = await response.text();
+      const parts = path.split("/").filter((part) => part && part !== ".");
+      let folder = path.startsWith("/") ? "" : FS.cwd().replace(/\/$/, "");
+      for (const part of parts.slice(0, -1)) {
+        folder += "/" + part;
+        try { FS.mkdir(folder); } catch (e) { /* there already */ }
+      }
+      FS.writeFile(path, text);
+    } catch (e) {
+      console.error("zantic: cannot fetch the script", path, e);
+    }
+  };
+
+  // ---- the host the game calls: an embedding page's own (window.zanticHost), or this default one
+  const notice = (title, lines) => {
+    console.log(`${title}: ${lines.filter((line) => line).join(" | ")}`);
+    if (!headless) zantic.showNotice(title, lines);
+  };
+  const storeLink = () => settings.storeLink || options["store-link"] || "";
+  const download = (blob, name) => {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  };
+  const defaultHost = {
+    showToastMessage(text) { notice("Message", [text]); },
+    showMessageBox(text) { notice("Message", [text]); },
+    showMessageAlertBox(text) { notice("Message", [text]); },
+    showShareView(link, path, request) {
+      if (arguments.length === 0) {
+        const text = `Get Zantic: ${storeLink()}`;
+        if (navigator.share && !headless) navigator.share({ text }).catch(() => {});
+        else notice("Share", ["Get Zantic:", storeLink()]);
+        return;
+      }
+      if (!path) { notice("Share", ["The screenshot could not be saved.", "", "Get Zantic:", link]); return; }
+      if (headless) { console.log(`share ${request}: ${path}`); return; }
+      const file = new File([FS.readFile(path)], "zantic.png", { type: "image/png" });
+      const data = { files: [file], text: `Get Zantic: ${link}` };
+      if (navigator.canShare && navigator.canShare(data)) {
+        navigator.share(data).catch(() => {});
+      } else {
+        download(file, "zantic.png");
+      }
+    },
+    showLeaderboards() {
+      const scores = zantic.leaderboard();
+      const lines = scores.map((score, i) => `${i + 1}.   ${score}`);
+      notice("Leaderboard", lines.length ? lines : ["No scores yet: finish a game first."]);
+    },
+    updateTopScoreLeaderboard() {},  // ranked by the module in the data folder
+    updateAchievement() {},
+    showAchievements() {},
+    showBanner() {},
+    hideBanner() {},
+    showInterstitial() {},
+    // Granted after the desktop's pause, counted in game ticks, so the answer lands on the same tick.
+    showRewardAd(kind) {
+      if (options["reward-ads"] === "manual") return;
+      zantic.afterGameTime(1.0, () => zantic.rewardAdEnded(true, kind));
+    },
+  };
+
+  // ---- what the page offers to whoever drives it
+  const timers = new Map();
+  let nextTimer = 1;
+  const text = (pointer) => UTF8ToString(pointer);
+  const zantic = window.zantic = {
+    options,
+    args,
+    storage,
+    done,
+    host: window.zanticHost || defaultHost,
+    defaultHost,
+    firstFrameMs: null,
+    /** The state dump as the desktop's `dump` writes it; null once the run is over. */
+    dump: () => JSON.parse(text(Module._zantic_dump())),
+    /** A file of the module's file system: text, or bytes with "binary". */
+    readFile: (path, encoding) => FS.readFile(path, { encoding: encoding === "binary" ? "binary" : "utf8" }),
+    /** The host's answer to a rewarded advertisement of `kind`. */
+    rewardAdEnded: (success, kind) => Module._zantic_reward_ad_ended(success ? 1 : 0, kind | 0),
+    /** Calls `callback` after `seconds` of game time. */
+    afterGameTime(seconds, callback) {
+      const id = nextTimer++;
+      timers.set(id, callback);
+      Module._zantic_after_game_time(id, seconds);
+    },
+    /** A notice over the game, as the desktop shows its host's messages. */
+    showNotice(title, lines) {
+      const pass = (value) => {
+        const size = lengthBytesUTF8(value) + 1;
+        const pointer = Module._malloc(size);
+        stringToUTF8(value, pointer, size);
+        return pointer;
+      };
+      const t = pass(title), l = pass(lines.join("\n"));
+      Module._zantic_show_notice(t, l);
+      Module._free(t);
+      Module._free(l);
+    },
+    /** The local top scores, best first. */
+    leaderboard: () => JSON.parse(text(Module._zantic_leaderboard())),
+  };
+
+  // ---- the module
+  const started = performance.now();
+  window.Module = {
+    canvas,
+    arguments: args,
+    zanticHost: zantic.host,
+    print: (line) => console.log(line),
+    printErr: (line) => console.error(line),
+    preRun: [() => {
+      addRunDependency("zantic-page");
+      Promise.all([openStorage(), fetchScript(), Promise.allSettled(fonts)]).then(
+        () => removeRunDependency("zantic-page"),
+        (error) => { console.error("zantic: the page could not start:", error); resolveDone(1); });
+    }],
+    onRuntimeInitialized() { say(""); },
+    zanticFireTimer(id) {
+      const callback = timers.get(id);
+      timers.delete(id);
+      if (callback) callback();
+    },
+    zanticStorage: storage,
+    // The run's end: its status once the data folder is safely stored.
+    zanticFinished(status) {
+      storage.flush().then(() => resolveDone(status));
+    },
+    onAbort(reason) { say("The game stopped."); resolveDone(1); console.error("zantic:", reason); },
+  };
+  requestAnimationFrame(function firstFrame() {
+    // The first frame drawn with the module running.
+    if (Module.calledRun && zantic.firstFrameMs === null) {
+      requestAnimationFrame(() => { zantic.firstFrameMs = performance.now() - started; });
+      return;
+    }
+    requestAnimationFrame(firstFrame);
+  });
+
+  // Phones start the audio context suspended until a touch; every touch until then tries to resume it.
+  const resumeAudio = () => {
+    const audio = Module.zanticAudio;
+    if (audio && audio.context && audio.context.state !== "running") audio.context.resume().catch(() => {});
+  };
+  for (const type of ["touchend", "mousedown", "keydown"]) {
+    window.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  }
+
+  const script = document.createElement("script");
+  script.src = "zantic.js";
+  script.onerror = () => { say("The game could not be loaded."); resolveDone(1); };
+  document.body.appendChild(script);
+
+  if ("serviceWorker" in navigator && !headless && location.protocol !== "file:") {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+})();
