@@ -135,7 +135,7 @@ int startRun(int argc, char** argv) {
     }
     engine::automation::Script script;
     if (!options.scriptFile.empty() &&
-        !engine::automation::Script::loadFile(options.scriptFile, script, error)) {
+        !engine::automation::Script::loadFile(options.scriptFile, script, error, {rewardScriptCommand()})) {
         std::fprintf(stderr, "zantic: %s\n", error.c_str());
         return CommandLine::kUsageErrorStatus;
     }

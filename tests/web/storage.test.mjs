@@ -39,6 +39,7 @@ test('the settings and a saved game survive closing and reopening the browser', 
     const scenario = await readScenario('save_game.txt');
     const page = await openGame(first, server.url, { seed: '22', headless: '1', script: scenario.url });
     assert.equal(await finished(page), 0);
+    assert.deepEqual(page.problems, []);
     const saved = JSON.parse(await readPageFile(page, 'saved.json'));
     assert.equal(saved.scene.toast.text, kSavedNotice);
     assert.ok(saved.scene.bricks.some((brick) => brick.hp !== brick.hpMax), 'the volley should have hit a brick');
@@ -68,6 +69,7 @@ test('a reload at once after the save resumes that save', async () => {
     // In real time, so that the notice is seen while it shows and the page is closed at once.
     const page = await openGame(browser, server.url, { seed: '22', script: 'tests/web/scripts/save_and_play_on.txt' });
     const saved = await waitForState(page, (d) => d.scene.toast.visible && d.scene.toast.text === kSavedNotice);
+    assert.deepEqual(page.problems, []);
     // The same tab, loaded anew: whatever its storage had not yet written is gone with the old page.
     const { resumed } = await resume(browser, page);
     assertResumed(saved, resumed);

@@ -55,6 +55,10 @@ void writeOneOfEach() {
 }
 
 TEST_F(LogTest, StderrGetsTheLevelsFromTheEchoLevelUpAndTheMemoryKeepsThemAll) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP()
+        << "under node, stderr is node's own stream: redirecting file descriptor 2 captures none of it";
+#endif
     const std::vector<std::pair<LogLevel, std::string>> cases = {
         {LogLevel::Warning, "warning: no sound: no device\nerror: sheet res/image.plist missing\n"},
         {LogLevel::Debug,
