@@ -53,7 +53,9 @@ bool GameApplication::didFinishLaunching() {
 
     director.setDisplayStats(false);
     director.setAnimationInterval(0.016666668);
-    view->setDesignResolutionSize(kDesign.width, kDesign.height, ResolutionPolicy::NoBorder);
+    // Cropping would cost a tall frame the side columns of bricks and a wide one the bars, so the game
+    // takes the largest centred area of the design's shape and bars the rest.
+    view->setDesignResolutionSize(kDesign.width, kDesign.height, ResolutionPolicy::ShowAll);
     director.setContentScaleFactor(contentScaleForFrameHeight(view->getFrameSize().height));
 
     AudioEngine& audio = AudioEngine::getInstance();

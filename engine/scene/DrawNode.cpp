@@ -13,7 +13,8 @@ Color4B toBytes(const Color4F& c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 int segmentsFor(float radius, float sweep) {
-    const int full = std::clamp(static_cast<int>(radius * 3.0f), 12, 48);
+    // Clamped as a float: a huge radius does not fit an int.
+    const int full = static_cast<int>(std::clamp(radius * 3.0f, 12.0f, 48.0f));
     return std::max(3, static_cast<int>(std::ceil(full * sweep / 6.2831855f)));
 }
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(GameApplicationTest, LaunchSetsTheViewPreloadsTheSoundsAndRunsTheGameScen
     ASSERT_NE(director.getView(), nullptr);
     EXPECT_EQ(director.getView()->getViewName(), "Zantic");
     EXPECT_EQ(director.getView()->getDesignResolutionSize(), Size(320, 480));
-    EXPECT_EQ(director.getView()->getResolutionPolicy(), ResolutionPolicy::NoBorder);
+    EXPECT_EQ(director.getView()->getResolutionPolicy(), ResolutionPolicy::ShowAll);
     EXPECT_FLOAT_EQ(director.getContentScaleFactor(), 1024.0f / 480.0f);
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 0.016666668);
     EXPECT_FALSE(director.isDisplayStats());

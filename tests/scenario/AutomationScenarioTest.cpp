@@ -7,26 +7,29 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using scenario::Json;
 using scenario::runZantic;
 using scenario::ScenarioRun;
 
-TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflowsUnlessTheFrameIsWide) {
+TEST(AutomationScenario, TheViewIsTheLargestCentredAreaOfTheDesignsShapeWhateverTheFrame) {
     struct Frame {
         const char* size;
         float width, height;
-        float visibleWidth, visibleHeight, contentScale;
+        float contentScale;
     };
     const float small = 1.0f, medium = 1024.0f / 480, large = 2048.0f / 480;
     const Frame frames[] = {
-        {"320x480", 320, 480, 320, 480, small},
-        {"480x720", 480, 720, 320, 480, medium},
-        {"480x1000", 480, 1000, 230.4f, 480, medium},
-        {"320x1024", 320, 1024, 150, 480, medium},
-        {"320x1025", 320, 1025, 320 * 480 / 1025.0f, 480, large},
-        // Wider than 2:3: the whole design in the middle, the sides barred.
-        {"720x480", 720, 480, 320, 480, small},
-        {"1024x768", 1024, 768, 320, 480, medium},
+        {"320x480", 320, 480, small},
+        {"480x720", 480, 720, medium},
+        // Taller than 2:3: barred above and below, the sides kept.
+        {"390x844", 390, 844, medium},
+        {"360x800", 360, 800, medium},
+        {"320x1024", 320, 1024, medium},
+        {"320x1025", 320, 1025, large},
+        // Wider than 2:3: barred at the sides, the top and bottom kept.
+        {"720x480", 720, 480, small},
+        {"1024x768", 1024, 768, medium},
     };
     for (const Frame& frame : frames) {
         const ScenarioRun run = runZantic({"--frame-size", frame.size}, "@0 dump view.json\n@1 quit\n");
@@ -34,13 +37,43 @@ TEST(AutomationScenario, TheViewCoversTheFrameAndCropsWhatOverflowsUnlessTheFram
         const auto& view = run.dump("view.json")["view"];
         EXPECT_EQ(view["frameSize"][0], frame.width) << frame.size;
         EXPECT_EQ(view["frameSize"][1], frame.height) << frame.size;
-        EXPECT_NEAR(view["visibleSize"][0].get<float>(), frame.visibleWidth, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleSize"][1].get<float>(), frame.visibleHeight, 1e-3) << frame.size;
-        EXPECT_NEAR(view["visibleOrigin"][0].get<float>(), (320.0f - frame.visibleWidth) / 2, 1e-3)
-            << frame.size;
-        EXPECT_NEAR(view["visibleOrigin"][1].get<float>(), (480.0f - frame.visibleHeight) / 2, 1e-3)
-            << frame.size;
+        EXPECT_EQ(view["visibleSize"], Json::array({320, 480})) << frame.size;
+        EXPECT_EQ(view["visibleOrigin"], Json::array({0, 0})) << frame.size;
         EXPECT_NEAR(view["contentScale"].get<float>(), frame.contentScale, 1e-5) << frame.size;
+    }
+}
+
+TEST(AutomationScenario, OnATallFrameEveryColumnOfBricksCanBeHit) {
+    // The saved game holds one row of six one-point bricks, one per column, and one ball launched from the
+    // middle: a tap at a brick fires straight at it and breaks it.
+    const fs::path save = fs::path(ZANTIC_SOURCE_DIR) / "tests/scenario/saves/row-of-six";
+    constexpr float kRowY = 364, kRowStep = 52;
+    for (const char* frame : {"390x844", "360x800"}) {
+        for (int column = 0; column < 6; ++column) {
+            SCOPED_TRACE(::testing::Message() << frame << ", column " << column);
+            const float x = 28 + kRowStep * static_cast<float>(column);
+            scenario::TempFolder data;
+            fs::copy(save, data.path());
+            std::ostringstream script;
+            script << scenario::readScript("resume_and_aim.txt") << "@550 tap " << x << " " << kRowY
+                   << "\n@800 dump after.json\n@800 shot after.png\n@801 quit\n";
+            const ScenarioRun run = runZantic({"--frame-size", frame}, script.str(),
+                                              scenario::ScenarioOptions::onData(data.path()));
+            ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+            const Json& aiming = run.dump("aiming.json")["scene"];
+            ASSERT_EQ(aiming["gameState"], 1);
+            ASSERT_EQ(aiming["bricks"].size(), 6u);
+
+            const Json& after = run.dump("after.json")["scene"];
+            EXPECT_EQ(after["score"], aiming["score"].get<int>() + 1) << "the volley came back";
+            // The row is one step lower and lacks only the brick aimed at.
+            std::vector<float> row;
+            for (const Json& brick : after["bricks"]) {
+                if (brick["y"] == kRowY - kRowStep) row.push_back(brick["x"]);
+            }
+            EXPECT_EQ(row.size(), 5u);
+            EXPECT_EQ(std::count(row.begin(), row.end(), x), 0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // the player's stored records left as they were, and a run that ends after a number of turns.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -63,6 +64,34 @@ TEST(AutoplayScenario, PlaysEveryScreenTheSameWayTwiceAndLeavesTheStoredRecordsA
     const Json& stored = first.dump("start.json")["store"];
     EXPECT_EQ(stored["Saved_Score"], 2);
     EXPECT_GT(end["store"]["BEST_SCORE"], stored["BEST_SCORE"]);
+}
+
+/** FNV-1a over what defines a game in a final dump: the tick, the scene's counters, bricks, balls, bullets,
+    dialogs and label texts, the store, the player record, the host calls and the sounds. Left out: label
+    geometry (it follows the platform's font metrics), the node tree, the input, the view and the log
+    (paths). */
+std::uint64_t gameDigest(const Json& dump) {
+    Json scene = dump["scene"];
+    for (const char* label : {"ballCountLabel", "scoreLabel"}) scene[label] = scene[label]["text"];
+    const Json game = {{"tick", dump["tick"]},     {"scene", scene},       {"store", dump["store"]},
+                       {"player", dump["player"]}, {"host", dump["host"]}, {"audio", dump["audio"]}};
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : game.dump()) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+TEST(AutoplayScenario, ASeededRunEndsInItsGoldenState) {
+    // Two runs agreeing says nothing of a change that moves every run alike: this pins where one goes.
+    constexpr std::uint64_t kGolden = 0xcdb8bde25faf1a60ull;
+    const scenario::ScenarioRun run = scenario::runZantic(
+        {"--seed", "5", "--lang", "en", "--autoplay", "--turns", "200"}, "@end dump end.json\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Json& end = run.dump("end.json");
+    const std::uint64_t digest = gameDigest(end);
+    EXPECT_EQ(digest, kGolden) << "seed 5 played 200 turns to another game (score " << end["scene"]["score"]
+                               << ", tick " << end["tick"] << ", digest 0x" << std::hex << digest
+                               << "). If that is meant, set kGolden to the new digest in a commit that says "
+                                  "why every seeded game changes.";
 }
 
 TEST(AutoplayScenario, TurnsEndTheRunAsThatTurnEnds) {

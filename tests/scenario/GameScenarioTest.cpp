@@ -144,3 +144,24 @@ TEST(GameScenario, SameSeedAndScriptGiveTheSameGame) {
     second.erase("log");
     EXPECT_EQ(first.dump(), second.dump());
 }
+
+TEST(GameScenario, AFarDragAimsAtTheEndOfTheRangeAndFires) {
+    // Twenty billion units up: the guide's dots grow with the pull, and nothing they are sized by may
+    // overflow.
+    const std::string script =
+        "@70  tap 160 100\n"
+        "@150 down 100 300\n"
+        "@151 move 100 20000000000\n"
+        "@152 dump aiming.json\n"
+        "@152 up 100 20000000000\n"
+        "@153 dump fired.json\n"
+        "@154 quit\n";
+    const scenario::ScenarioRun run = scenario::runZantic(kArgs, script);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Json& aiming = run.dump("aiming.json")["scene"];
+    EXPECT_EQ(aiming["gameState"], 1);
+    EXPECT_NEAR(aiming["fireAngle"].get<double>(), 3.141592653589793 - 0.2617994, 1e-6);
+    const Json& fired = run.dump("fired.json")["scene"];
+    EXPECT_EQ(fired["gameState"], 2);
+    EXPECT_NEAR(fired["fireAngle"].get<double>(), 3.141592653589793 - 0.2617994, 1e-6);
+}

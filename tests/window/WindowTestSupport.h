@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -31,13 +32,14 @@ using scenario::Json;
 /** An Xvfb server on the first display number that is free; stopped with the object. */
 class VirtualDisplay {
   public:
-    bool start() {
+    /** `screen` is Xvfb's WIDTHxHEIGHTxDEPTH: a window taller than the screen could not be clicked whole. */
+    bool start(const std::string& screen = "1024x768x24") {
         for (int number = 91; number < 160; ++number) {
             const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
             if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
             const std::string name = ":" + std::to_string(number);
             ChildProcess::Options options;
-            options.arguments = {"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+            options.arguments = {"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"};
             options.stderrFile = _log.path() / "xvfb.txt";
             if (!_server.start(options)) return false;
             // Ready once its socket exists; a server that exits lost a race for the number.
@@ -289,14 +291,20 @@ class WindowGame {
     /** The window pixel nearest to a design point, and the design point that pixel stands for. */
     Pixel toPixel(const Point& point) const {
         const Json& view = _last["view"];
-        const float frameHeight = view["frameSize"][1].get<float>();
-        const float scale = view["frameSize"][0].get<float>() / view["visibleSize"][0].get<float>();
+        const float frameWidth = view["frameSize"][0].get<float>(),
+                    frameHeight = view["frameSize"][1].get<float>();
+        const float visibleWidth = view["visibleSize"][0].get<float>(),
+                    visibleHeight = view["visibleSize"][1].get<float>();
         const float originX = view["visibleOrigin"][0].get<float>(),
                     originY = view["visibleOrigin"][1].get<float>();
-        const long x = std::lround((point.x - originX) * scale);
-        const long y = std::lround(frameHeight - (point.y - originY) * scale);
-        return {std::to_string(x), std::to_string(y), x / scale + originX,
-                (frameHeight - y) / scale + originY};
+        // The visible area fills the frame as far as its shape lets it, centred between bars.
+        const float scale = std::min(frameWidth / visibleWidth, frameHeight / visibleHeight);
+        const float barX = (frameWidth - visibleWidth * scale) / 2,
+                    barY = (frameHeight - visibleHeight * scale) / 2;
+        const long x = std::lround(barX + (point.x - originX) * scale);
+        const long y = std::lround(frameHeight - barY - (point.y - originY) * scale);
+        return {std::to_string(x), std::to_string(y), (x - barX) / scale + originX,
+                (frameHeight - barY - y) / scale + originY};
     }
 
     static std::optional<Point> findNode(const Json& state, const std::string& path, int tag) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/scene/DrawNode.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -43,6 +44,15 @@ TEST_F(DrawNodeTest, DotIsADiscOfTheRadius) {
         EXPECT_EQ(v.color, Color4B(255, 0, 0, 255));
     }
     EXPECT_NEAR(boundsOf(list).size.width, 20.0f, 1e-3f);
+}
+
+TEST_F(DrawNodeTest, ADiscHasTwelveToFortyEightSidesWhateverItsRadius) {
+    // A pull of billions of units makes dots that large: their side count must not overflow.
+    for (auto [radius, sides] : {std::pair{0.1f, 12u}, {10.0f, 30u}, {1e9f, 48u}, {3e38f, 48u}}) {
+        _node->clear();
+        _node->drawDot(Vec2(0, 0), radius, Color4F::WHITE);
+        EXPECT_EQ(drawn().getTriangleCount(), sides) << radius;
+    }
 }
 
 TEST_F(DrawNodeTest, SegmentHasRoundCaps) {
