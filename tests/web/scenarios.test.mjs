@@ -11,6 +11,7 @@ const needsPreparedData = {
   'resume_game.txt': 'resumes the save of an earlier run',
   'resume_and_play.txt': 'resumes the save of an earlier run',
   'save_on_full_disk.txt': 'saves into a data folder with no room left',
+  'resume_and_aim.txt': 'resumes the save of an earlier run, and its test adds the lines that end it',
 };
 
 // The options each script is played with, as its scenario test plays it; a script not listed: --seed 1.

@@ -43,7 +43,8 @@ test('touches reach the game as they happen', async () => {
     // The save button asks only once the volley is over and the new row has come down.
     dump = await waitForState(page, (d) => d.scene.gameState === kReady, 60000);
     dump = await waitForState(page, (d) => d.tick > dump.tick + 60);
-    // The bottom bar follows the visible area's edges, which a phone's tall screen moves inward.
+    // The bottom bar's buttons stand where the dump says: a visible area narrower than the design's would
+    // move them inward.
     const saveButton = dump.scene.buttons.find((button) => button.tag === kSaveButtonTag);
     const save = await cssPointOf(page, dump, saveButton.x, saveButton.y);
     await page.touchscreen.tap(save.x, save.y);

@@ -53,7 +53,8 @@ export async function waitForState(page, predicate, timeoutMs = 60000) {
 }
 
 /** The page's CSS pixel over design point (x, y), from the dump's view and the canvas's place: design y
-    points up; a frame smaller than the canvas sits in its middle, barred. */
+    points up, and the game's area is the largest centred part of the frame of the visible area's shape
+    (a frame of another shape is barred). */
 export async function cssPointOf(page, dump, x, y) {
   const { frameSize, visibleSize, visibleOrigin } = dump.view;
   const canvas = await page.evaluate(() => {
@@ -62,8 +63,10 @@ export async function cssPointOf(page, dump, x, y) {
     return { left: box.left, top: box.top, cssWidth: box.width, pixelWidth: element.width, pixelHeight: element.height };
   });
   const pixelsPerCss = canvas.pixelWidth / canvas.cssWidth;
-  const scale = frameSize[0] / visibleSize[0];
-  const frameX = (x - visibleOrigin[0]) * scale + (canvas.pixelWidth - frameSize[0]) / 2;
-  const frameY = frameSize[1] - (y - visibleOrigin[1]) * scale + (canvas.pixelHeight - frameSize[1]) / 2;
+  const scale = Math.min(frameSize[0] / visibleSize[0], frameSize[1] / visibleSize[1]);
+  const left = (canvas.pixelWidth - visibleSize[0] * scale) / 2;
+  const bottom = (canvas.pixelHeight + visibleSize[1] * scale) / 2;
+  const frameX = left + (x - visibleOrigin[0]) * scale;
+  const frameY = bottom - (y - visibleOrigin[1]) * scale;
   return { x: canvas.left + frameX / pixelsPerCss, y: canvas.top + frameY / pixelsPerCss };
 }
