@@ -19,6 +19,7 @@
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Runner.h"
+#include "engine/services/FileDataFolderLock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeptCopies.h"
 #include "engine/services/Language.h"
@@ -38,6 +39,27 @@ void removeStaleTemporaries() {
     const std::string pending = std::filesystem::path(SavedGameJournal::getPendingFilePath()).filename();
     engine::KeptCopies::removeStaleTemporaries({engine::SettingsStore::kFileName, SavedGame::kFileName,
                                                 pending, DesktopHost::kLeaderboardFile, "screenshot1.png"});
+}
+
+// Whether this process may write the folder: false when another copy of the game holds it. A lock that
+// cannot be made at all is reported, and the folder written as before.
+bool takeDataFolder(engine::DataFolderLock& lock, const std::string& folder) {
+    std::string problem;
+    switch (lock.acquire(folder, problem)) {
+        case engine::DataFolderLock::Outcome::Taken:
+            return true;
+        case engine::DataFolderLock::Outcome::HeldElsewhere:
+            engine::logError(
+                "another copy of zantic is using the data folder %s: this one plays on, but keeps nothing "
+                "(no best score, saved game or leaderboard entry); close the other copy to keep them",
+                folder.c_str());
+            return false;
+        case engine::DataFolderLock::Outcome::Unavailable:
+            engine::logError("the data folder %s cannot be locked against a second copy of zantic: %s",
+                             folder.c_str(), problem.c_str());
+            return true;
+    }
+    return true;
 }
 
 // Every line of the log, at every level, for a player's report of a fault; rewritten at each start.
@@ -115,20 +137,26 @@ int main(int argc, char** argv) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!options.headless) sdl->setWindowIcon(files.fullPathForAsset("res/icon.png"));
     const bool isDataFolderUsable = files.setWritablePath(options.dataDir);
-    if (isDataFolderUsable) engine::openLogFile(files.getWritablePath() + kLogFileName);
+    // Held for the whole run: a second copy on the same folder would otherwise write its older settings
+    // over the first one's save, and start the log file afresh under it.
+    engine::FileDataFolderLock folderLock;
+    const bool isSoleWriter = !isDataFolderUsable || takeDataFolder(folderLock, files.getWritablePath());
+    if (isDataFolderUsable && isSoleWriter) engine::openLogFile(files.getWritablePath() + kLogFileName);
     if (!isDataFolderUsable) {
         engine::logError(
             "nothing will be saved this time: the data folder %s %s (choose another with --data-dir)",
             files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
-    removeStaleTemporaries();
+    if (isSoleWriter) removeStaleTemporaries();
     const std::uint32_t seed = options.seed ? *options.seed : seedFromClock();
     engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
     StoreLink::set(options.storeLink);
-    // The game playing itself reads the player's records but writes none of them back: its best scores,
-    // hint counters and ranks live in memory and end with the run.
-    engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
+    // The game playing itself, or a second copy on a folder another one writes, reads the player's
+    // records but writes none of them back: its best scores, hint counters and ranks live in memory and
+    // end with the run, and its saves fail.
+    const bool keepsChangesInMemory = options.autoplay || !isSoleWriter;
+    engine::SettingsStore::getInstance().setKeepsChangesInMemory(keepsChangesInMemory);
     engine::automation::ScriptRecorder recorder;
     if (!options.recordFile.empty() &&
         !beginSessionRecording(recorder, options, seed, engine::Runner::getVersion(), error)) {
@@ -136,8 +164,14 @@ int main(int argc, char** argv) {
         return CommandLine::kUsageErrorStatus;
     }
     DesktopHost host({!options.headless || options.showNotices, options.rewardAds == RewardAdsMode::Auto,
-                      files.getWritablePath(), options.autoplay});
+                      files.getWritablePath(), keepsChangesInMemory});
     DeviceServices::setNativeCalls(&host);
+    if (!isSoleWriter) {
+        host.showNoticeAtStart("Zantic is already running",
+                               {"Another copy of the game uses the data folder", files.getWritablePath(), "",
+                                "This one plays on, but keeps nothing:", "no best score, saved game or",
+                                "leaderboard entry. Close the other copy", "to keep them."});
+    }
     if (!isDataFolderUsable) {
         host.showNoticeAtStart(
             "Nothing will be saved",

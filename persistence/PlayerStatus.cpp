@@ -99,6 +99,11 @@ void PlayerStatus::saveTutorial() {
 }
 
 bool PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
+    // The bricks file would be written while the counters stay in memory: no resume could find them.
+    if (engine::SettingsStore::getInstance().getKeepsChangesInMemory()) {
+        engine::log("the game is not saved: this run keeps its changes in memory");
+        return false;
+    }
     SavedGameJournal::settle();
     engine::ValueMap entries;
     int index = 0;
@@ -151,7 +156,7 @@ void PlayerStatus::loadCurrentStatePreference(engine::Layer* layer) {
     const std::string path = SavedGame::getFilePath();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!files.isFileExist(path)) return;
-    const engine::ValueMap entries = files.getValueMapFromFile(path);
+    const engine::ValueMap entries = SavedGame::readFile();
     if (entries.empty()) {
         engine::log("Error reading plist:");
         return;

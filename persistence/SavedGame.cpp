@@ -1,15 +1,20 @@
 // The saved game's bricks file: where it lives, and how one brick is written to it and read back.
 #include "persistence/SavedGame.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 
 #include "engine/base/FloatChars.h"
+#include "engine/base/Log.h"
+#include "engine/services/KeptCopies.h"
+#include "engine/services/SettingsStore.h"
 #include "playfield/Monster.h"
 
 namespace {
@@ -67,6 +72,23 @@ std::optional<float> parseCoordinate(const engine::ValueMap& map, const std::str
 
 std::string SavedGame::getFilePath() {
     return engine::FileUtils::getInstance().getWritablePath() + kFileName;
+}
+
+engine::ValueMap SavedGame::readFile() {
+    const std::string path = getFilePath();
+    engine::PlistReadReport report;
+    engine::ValueMap entries = engine::FileUtils::getInstance().getValueMapFromFile(path, &report);
+    if (!report.isDamaged && report.inexact.empty()) return entries;
+    if (engine::SettingsStore::getInstance().getKeepsChangesInMemory()) return {};
+    std::string aside;
+    if (engine::KeptCopies::moveAside(path, kCorruptSuffix, aside)) {
+        engine::logError("the saved game %s cannot be read%s; it is kept as %s", path.c_str(),
+                         report.isDamaged ? "" : " as written", aside.c_str());
+    } else if (errno != ENOENT) {
+        engine::logError("the saved game %s cannot be read and cannot be set aside: %s", path.c_str(),
+                         std::strerror(errno));
+    }
+    return {};
 }
 
 void SavedGame::writeBrick(engine::ValueMap& map, int index, const Brick& brick) {

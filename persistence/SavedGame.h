@@ -25,8 +25,17 @@ class SavedGame {
         int type = 0;
     };
 
+    /** Suffix of the name a bricks file the game cannot read exactly is moved to ("-2", "-3", ... after
+        the first), so that no later save replaces it. */
+    static constexpr const char* kCorruptSuffix = ".corrupt";
+
     /** The writable folder followed by the file name. */
     static std::string getFilePath();
+    /** The bricks file's entries; empty when there is none. A file that cannot be read, or not as
+        written (a key named twice, an integer read as another number), is no saved game: it is moved to
+        the file name + kCorruptSuffix and nothing is returned. A process that keeps its changes in
+        memory leaves it where it is. */
+    static engine::ValueMap readFile();
 
     /** Adds the five text entries of brick `index`: "posx%d" ("%f"), "posy%d" (seven decimals),
         "poshp%d", "poshpmax%d" and "bricktype%d" (decimal integers). */

@@ -35,8 +35,9 @@ std::int32_t SavedGameJournal::digestOf(const engine::ValueMap& bricks) {
 void SavedGameJournal::settle() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string pending = getPendingFilePath();
-    if (!files.isFileExist(pending)) return;
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    // A waiting file may be the save another process is making right now.
+    if (store.getKeepsChangesInMemory() || !files.isFileExist(pending)) return;
     const bool isStored = store.hasKey(kDigestKey) &&
                           store.getIntegerForKey(kDigestKey) == digestOf(files.getValueMapFromFile(pending));
     if (isStored) {
@@ -59,7 +60,7 @@ bool SavedGameJournal::hasWholeSave() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string path = SavedGame::getFilePath();
     if (!files.isFileExist(path)) return false;
-    if (!belongsToCounters(files.getValueMapFromFile(path))) {
+    if (!belongsToCounters(SavedGame::readFile())) {
         engine::log("saved game refused: the bricks file does not belong to the stored counters");
         return false;
     }

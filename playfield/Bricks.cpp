@@ -146,7 +146,7 @@ void Bricks::refreshLabels() {
 }
 
 void Bricks::moveDown(float duration) {
-    const Vec2 step(0.0f, -(_cellSize.y + _cellGap));
+    const Vec2 step(0.0f, getRowStep());
     for (std::size_t i = 0; i < _brickList.size(); ++i) {
         Monster* brick = _brickList[i];
         if (brick == nullptr || brick->getSprite() == nullptr) continue;

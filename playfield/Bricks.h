@@ -51,6 +51,8 @@ class Bricks : public engine::Node {
                          engine::Layer* particleParent);
     /** Moves every brick down one row step over `duration` seconds, from wherever it is. */
     void moveDown(float duration);
+    /** How far moveDown takes a brick (negative: down). */
+    float getRowStep() const { return -(_cellSize.y + _cellGap); }
 
     /** Brings the hit-point labels of the bricks hit since the last call up to date. */
     void refreshLabels();

@@ -100,6 +100,8 @@ class HelloWorld : public engine::Layer,
 
     // ---- game over and the continue
     void checkGameOver();
+    /** Whether a brick, lowered by `drop` (negative: down), reaches the game-over line. */
+    bool isBrickAtGameOverLine(float drop) const;
     void gameOverControlFunc();
     void retryFunc();
 
@@ -252,6 +254,9 @@ class HelloWorld : public engine::Layer,
     bool _isAimMoved = false;
     bool _isRetryUsed = false;
     bool _isPauseShown = false;
+    // The turn end's bricks reach the game-over line once their move is over: the test that follows
+    // ends the game, and no volley may leave before it.
+    bool _isGameOverDue = false;
     // A game over's continue dialog is open and has not been answered by the host.
     bool _isContinueOffered = false;
     // Resume advertisements this scene asked for that the host has not answered yet.

@@ -99,7 +99,8 @@ void HelloWorld::onTouchEnded(Touch* touch, Event*) {
         _fireAngle = getAnglePoint1(touch->getLocation(), _balls->getFirstContactPos());
         log("_fireAngle %f", static_cast<double>(_fireAngle));
     }
-    if (inFiringRange(_fireAngle)) {
+    // A volley fired now would put off the game over that this turn end has already brought.
+    if (inFiringRange(_fireAngle) && !_isGameOverDue) {
         _gameState = GAME_SHOOTING;
         _guideDraw->clear();
         if (!_isDelayGameStart && !_isFired) {

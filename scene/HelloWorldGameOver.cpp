@@ -34,15 +34,18 @@ void HelloWorld::checkGameOver() {
         return;
     }
     _gameState = GAME_READY;
-    for (Monster* brick : _bricks->getBrickList()) {
+    _isGameOverDue = false;
+    if (isBrickAtGameOverLine(0.0f)) gameOverControlFunc();
+}
+
+bool HelloWorld::isBrickAtGameOverLine(float drop) const {
+    for (const Monster* brick : _bricks->getBrickList()) {
         if (!brick) continue;
         const Sprite* sprite = brick->getSprite();
         const float h = sprite->getContentSize().height;
-        if (sprite->getPositionY() - h / 2.0f <= _groundY + h / 2.0f) {
-            gameOverControlFunc();
-            return;
-        }
+        if (sprite->getPositionY() + drop - h / 2.0f <= _groundY + h / 2.0f) return true;
     }
+    return false;
 }
 
 void HelloWorld::planRetryBricks() {

@@ -45,6 +45,8 @@ void HelloWorld::gameDifficultControl() {
     for (Monster* brick : _bricks->getBrickList()) {
         if (brick) brick->getParticle()->setLocalZOrder(1);
     }
+    // Nothing moves the bricks during the wait for the test, so where this move leaves them decides it now.
+    _isGameOverDue = isBrickAtGameOverLine(_bricks->getRowStep());
     _bricks->moveDown(0.4f);
 
     _isDelayGameStart = false;

@@ -13,13 +13,15 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kTrailerSize = 32;
-constexpr int kMaxDepth = 256;
 constexpr std::size_t kMaxNodes = 100000;
 
 class Checker {
   public:
     explicit Checker(const std::string& bytes)
         : _data(reinterpret_cast<const std::uint8_t*>(bytes.data())), _size(bytes.size()) {}
+
+    /** The first value libplist would not read as written, or empty. */
+    const std::string& getInexact() const { return _inexact; }
 
     bool run(std::string& problem) {
         if (_size < 8 + kTrailerSize) return fail(problem, "too short for a binary property list");
@@ -45,7 +47,7 @@ class Checker {
             const auto [object, depth] = pending.back();
             pending.pop_back();
             if (++nodes > kMaxNodes) return fail(problem, "too many objects");
-            if (depth > kMaxDepth) return fail(problem, "nested too deeply");
+            if (depth > kMaxPlistDepth) return fail(problem, "nested too deeply");
             std::vector<std::uint64_t> children;
             bool keysFirst = false;
             if (!object_(object, children, keysFirst, problem)) return false;
@@ -105,8 +107,12 @@ class Checker {
                        fail(problem, "an unknown marker");
             case 0x1:
             case 0x2:
-                return ((marker & 0x0F) <= 4 && (std::uint64_t{1} << (marker & 0x0F)) <= _table - at) ||
-                       fail(problem, "a number past the end");
+                if ((marker & 0x0F) > 4 || (std::uint64_t{1} << (marker & 0x0F)) > _table - at)
+                    return fail(problem, "a number past the end");
+                // The high half of a 128-bit integer, which libplist drops: only 0 leaves the value whole.
+                if (marker == 0x14 && bigEndian(_data + at, 8) != 0)
+                    noteInexact("an integer of 128 bits beyond the 64-bit range");
+                return true;
             case 0x3:
                 return (marker == 0x33 && 8 <= _table - at) || fail(problem, "a bad date");
             case 0x8:
@@ -118,11 +124,21 @@ class Checker {
                 const std::uint64_t unit = type == 0x6 ? 2 : 1;
                 if (length > (_table - at) / unit) return fail(problem, "a text or data past the end");
                 if (type == 0x4) return true;
+                bool highSurrogate = false;
                 for (std::uint64_t i = 0; i < length; ++i) {
-                    const bool nul = unit == 1 ? _data[at + i] == 0
-                                               : (_data[at + 2 * i] == 0 && _data[at + 2 * i + 1] == 0);
-                    if (nul) return fail(problem, "a text holds a NUL");
+                    if (unit == 1) {
+                        if (_data[at + i] == 0) return fail(problem, "a text holds a NUL");
+                        continue;
+                    }
+                    const std::uint64_t code = bigEndian(_data + at + 2 * i, 2);
+                    if (code == 0) return fail(problem, "a text holds a NUL");
+                    const bool high = code >= 0xD800 && code <= 0xDBFF,
+                               low = code >= 0xDC00 && code <= 0xDFFF;
+                    if ((low && !highSurrogate) || (highSurrogate && !low))
+                        noteInexact("a text with an unpaired UTF-16 surrogate");
+                    highSurrogate = high;
                 }
+                if (highSurrogate) noteInexact("a text with an unpaired UTF-16 surrogate");
                 return true;
             }
             case 0xA:
@@ -143,6 +159,10 @@ class Checker {
         }
     }
 
+    void noteInexact(const char* what) const {
+        if (_inexact.empty()) _inexact = what;
+    }
+
     bool isText(std::uint64_t object, std::string& problem) const {
         std::uint64_t at = 0;
         if (!offsetOf(object, at)) return fail(problem, "an object outside the file");
@@ -154,12 +174,16 @@ class Checker {
     std::size_t _size;
     std::uint8_t _offsetSize = 0, _refSize = 0;
     std::uint64_t _count = 0, _table = 0;
+    mutable std::string _inexact;
 };
 
 }  // namespace
 
-bool isSafeBinaryPlist(const std::string& bytes, std::string& problem) {
-    return Checker(bytes).run(problem);
+bool isSafeBinaryPlist(const std::string& bytes, std::string& problem, std::string* inexact) {
+    Checker checker(bytes);
+    const bool safe = checker.run(problem);
+    if (inexact) *inexact = checker.getInexact();
+    return safe;
 }
 
 }  // namespace engine

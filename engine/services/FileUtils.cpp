@@ -13,12 +13,15 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/FloatChars.h"
 #include "engine/base/Log.h"
 #include "engine/services/BinaryPlistCheck.h"
 #include "engine/services/PlistValues.h"
+#include "engine/services/XmlPlistCheck.h"
 
 namespace engine {
 
@@ -79,6 +82,48 @@ std::string realText(plist_t node) {
     char text[64];
     auto result = engine::toChars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+}
+
+// A key a binary dictionary names twice, which libplist lists twice: whoever reads it keeps one value.
+std::string findRepeatedKey(plist_t node) {
+    const plist_type type = plist_get_node_type(node);
+    std::string found;
+    if (type == PLIST_ARRAY) {
+        for (std::uint32_t i = 0; found.empty() && i < plist_array_get_size(node); ++i)
+            found = findRepeatedKey(plist_array_get_item(node, i));
+    } else if (type == PLIST_DICT) {
+        std::set<std::string> keys;
+        forEachDictEntry(node, [&](const char* key, plist_t value) {
+            if (!found.empty()) return;
+            if (!keys.insert(key).second) {
+                found = std::string("the key \"") + key + "\" is named twice in one dictionary";
+            } else {
+                found = findRepeatedKey(value);
+            }
+        });
+    }
+    return found;
+}
+
+// Whether libplist kept every key of the XML dictionaries: of two equal keys it keeps the last. The
+// dictionaries come in the order they opened in the file.
+void countLostKeys(plist_t node, const std::vector<std::size_t>& counts, std::size_t& next, bool& lost) {
+    const plist_type type = plist_get_node_type(node);
+    if (type == PLIST_ARRAY) {
+        for (std::uint32_t i = 0; i < plist_array_get_size(node); ++i)
+            countLostKeys(plist_array_get_item(node, i), counts, next, lost);
+    } else if (type == PLIST_DICT) {
+        if (next >= counts.size() || counts[next] != plist_dict_get_size(node)) lost = true;
+        ++next;
+        forEachDictEntry(node, [&](const char*, plist_t value) { countLostKeys(value, counts, next, lost); });
+    }
+}
+
+std::string findLostKeys(plist_t root, const std::vector<std::size_t>& counts) {
+    std::size_t next = 0;
+    bool lost = false;
+    countLostKeys(root, counts, next, lost);
+    return lost || next != counts.size() ? "a dictionary names a key twice" : std::string();
 }
 
 }  // namespace
@@ -287,7 +332,8 @@ bool FileUtils::removeFile(const std::string& path) const {
     return true;
 }
 
-bool FileUtils::readPlistFile(const std::string& path, plist_t* out) const {
+bool FileUtils::readPlistFile(const std::string& path, plist_t* out, std::string* inexact) const {
+    if (inexact) inexact->clear();
     *out = nullptr;
     std::string bytes;
     const FileReadResult read = readRegularFile(path, bytes);
@@ -299,11 +345,13 @@ bool FileUtils::readPlistFile(const std::string& path, plist_t* out) const {
         logError("cannot read property list %s: %s", path.c_str(), read.describe(kReadLimit).c_str());
         return false;
     }
-    return parsePlist(bytes, path, out);
+    return parsePlist(bytes, path, out, inexact);
 }
 
-bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, plist_t* out) const {
+bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, plist_t* out,
+                           std::string* inexact) const {
     *out = nullptr;
+    if (inexact) inexact->clear();
     if (bytes.empty()) {
         logError("property list %s is malformed: the file is empty", name.c_str());
         return false;
@@ -312,12 +360,14 @@ bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, pl
         logError("property list %s is malformed: too large", name.c_str());
         return false;
     }
-    // libplist 2.2 trusts too much of what it reads: it asserts on a NUL in a key and copies texts past
-    // their end, so what it would choke on is turned away first. (A NUL written as a character reference
-    // in XML it refuses itself.)
+    // libplist 2.2 trusts too much of what it reads: it asserts on a NUL in a key, copies texts past
+    // their end and recurses once per level of nesting, so what it would choke on is turned away first.
+    // (A NUL written as a character reference in XML it refuses itself.)
     const bool binary = bytes.compare(0, 8, "bplist00") == 0;
     std::string problem;
-    if (binary && !isSafeBinaryPlist(bytes, problem)) {
+    std::string changed;
+    XmlPlistScan scan;
+    if (binary && !isSafeBinaryPlist(bytes, problem, &changed)) {
         logError("property list %s is malformed: %s", name.c_str(), problem.c_str());
         return false;
     }
@@ -325,11 +375,19 @@ bool FileUtils::parsePlist(const std::string& bytes, const std::string& name, pl
         logError("property list %s is malformed: it holds a NUL byte", name.c_str());
         return false;
     }
+    if (!binary && !isSafeXmlPlist(bytes, scan, problem)) {
+        logError("property list %s is malformed: %s", name.c_str(), problem.c_str());
+        return false;
+    }
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), out);
     if (*out == nullptr) {
         logError("property list %s is malformed", name.c_str());
         return false;
     }
+    if (!binary) changed = scan.inexact;
+    if (changed.empty()) changed = binary ? findRepeatedKey(*out) : findLostKeys(*out, scan.dictKeyCounts);
+    if (!changed.empty()) log("property list %s is not read as written: %s", name.c_str(), changed.c_str());
+    if (inexact) *inexact = changed;
     return true;
 }
 
@@ -346,15 +404,23 @@ bool FileUtils::writePlistFile(plist_t root, const std::string& path) const {
     return writeFileAtomically(path, bytes);
 }
 
-ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
+ValueMap FileUtils::getValueMapFromFile(const std::string& path, PlistReadReport* report) const {
     ValueMap map;
     plist_t root = nullptr;
-    if (!readPlistFile(path, &root)) return map;
+    PlistReadReport read;
+    if (!readPlistFile(path, &root, &read.inexact)) {
+        read.isDamaged = isFileExist(path) || isNonRegularTarget(path);
+        if (report) *report = read;
+        return map;
+    }
     if (plist_get_node_type(root) != PLIST_DICT) {
         logError("property list %s is malformed: its root is not a dictionary", path.c_str());
         plist_free(root);
+        read.isDamaged = true;
+        if (report) *report = read;
         return map;
     }
+    if (report) *report = read;
     forEachDictEntry(root, [&](const char* key, plist_t value) {
         switch (plist_get_node_type(value)) {
             case PLIST_STRING:

@@ -30,6 +30,15 @@ struct FileReadResult {
     std::string describe(std::size_t limit) const;
 };
 
+/** How a read of a property-list file went, beyond the values it gave. */
+struct PlistReadReport {
+    /** Something is at the path but gave no dictionary: unreadable, malformed, nested too deeply, not
+        a dictionary at its root. */
+    bool isDamaged = false;
+    /** Empty when every value was read as written; otherwise the first that was not. */
+    std::string inexact;
+};
+
 class FileUtils {
   public:
     static FileUtils& getInstance();
@@ -101,17 +110,22 @@ class FileUtils {
     bool removeFile(const std::string& path) const;
 
     /** Parses an XML or binary property list into `*out` (caller frees with plist_free). On failure
-        `*out` is null and one line naming the file and the problem is logged. */
-    bool readPlistFile(const std::string& path, plist_t* out) const;
+        `*out` is null and one line naming the file and the problem is logged. When `inexact` is given,
+        it is set to what was not read as written (empty when all was), with a log line: a key named
+        twice in one dictionary (one value is lost), an integer written with a leading zero or beyond
+        64 bits, a 128-bit integer beyond 64 bits, a text with an unpaired UTF-16 surrogate. */
+    bool readPlistFile(const std::string& path, plist_t* out, std::string* inexact = nullptr) const;
     /** Parses property-list bytes read from `name` (used in the log line) into `*out`, as readPlistFile. */
-    bool parsePlist(const std::string& bytes, const std::string& name, plist_t* out) const;
+    bool parsePlist(const std::string& bytes, const std::string& name, plist_t* out,
+                    std::string* inexact = nullptr) const;
     /** Writes `root` as an XML property list, atomically. */
     bool writePlistFile(plist_t root, const std::string& path) const;
 
     /** The top-level dictionary of a property list as strings: numbers and booleans become text,
         other values are skipped. Empty (with one log line) when the file is missing, unreadable,
-        malformed or not a dictionary. */
-    ValueMap getValueMapFromFile(const std::string& path) const;
+        malformed or not a dictionary. `report`, when given, tells those apart from an empty
+        dictionary, and what was not read as written (see readPlistFile). */
+    ValueMap getValueMapFromFile(const std::string& path, PlistReadReport* report = nullptr) const;
     /** Writes the map as an XML property list of strings, atomically. */
     bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
 

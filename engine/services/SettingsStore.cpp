@@ -131,7 +131,8 @@ void SettingsStore::load() {
         return;
     }
     plist_t root = nullptr;
-    if (!files.parsePlist(bytes, _path, &root)) {
+    std::string inexact;
+    if (!files.parsePlist(bytes, _path, &root, &inexact)) {
         requireCopy(PendingCopy::MoveCorrupt);
         return;
     }
@@ -144,6 +145,8 @@ void SettingsStore::load() {
     _loadedBytes = std::move(bytes);
     loadDictionary(root);
     plist_free(root);
+    // The values in memory are not all the file's: a later flush would lose the others.
+    if (!inexact.empty()) requireCopy(PendingCopy::KeepLoaded);
 }
 
 void SettingsStore::loadDictionary(plist_t root) {

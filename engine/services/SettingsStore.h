@@ -30,8 +30,9 @@ class SettingsStore {
         "settings.plist.corrupt-2", "-3", ...; no copy ever replaces another. */
     static constexpr const char* kCorruptSuffix = ".corrupt";
     /** Suffix of the copy of a readable file kept before a value of it was changed: a number clamped
-        to the 32-bit range at load, or a value of another type replaced by an integer or boolean read or
-        set under its key. Numbered like the corrupt copies. */
+        to the 32-bit range at load, a value of another type replaced by an integer or boolean read or
+        set under its key, or a file not read as written (a key named twice, an integer read as another
+        number). Numbered like the corrupt copies. */
     static constexpr const char* kKeptSuffix = ".kept";
 
     static SettingsStore& getInstance();

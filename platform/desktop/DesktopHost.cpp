@@ -79,7 +79,11 @@ void DesktopHost::callStaticVoidMethod(const std::string& className, const std::
 }
 
 void DesktopHost::updateTopScore(int score) {
-    if (score <= LocalLeaderboard::kSceneBuildScore) return;  // a scene build, not the end of a game
+    if (score <= LocalLeaderboard::kSceneBuildScore) {
+        // Every scene build reports it, and every game begins with one; it is no final score.
+        _leaderboard.beginGame();
+        return;
+    }
     const int rank = _leaderboard.submit(score);
     if (rank > 0) {
         engine::log("leaderboard: %d is number %d", score, rank);

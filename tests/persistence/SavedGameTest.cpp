@@ -1,6 +1,7 @@
 // Saved game: the bricks file and the six counters, written and read back, and what a damaged file gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "persistence/SavedGame.h"
 #include "persistence/SavedGameJournal.h"
 #include "playfield/Monster.h"
+#include "tests/engine/services/ServicesTestSupport.h"
 #include "tests/persistence/PersistenceTestSupport.h"
 
 using engine::Color3B;
@@ -277,6 +279,48 @@ TEST_F(SavedGameTest, AnEmptyOrUnreadableFileIsReportedAndRestoresNothing) {
         // The flag is the scene's to clear; an empty load leaves it for the next build to try again.
         EXPECT_TRUE(PlayerStatus::sharedInstance()->getIsResumeStart());
     }
+}
+
+TEST_F(SavedGameTest, AFileNotReadAsWrittenIsMovedAsideAndRestoresNothing) {
+    // One brick written by hand, with one more entry after its five.
+    const auto oneBrickAnd = [](const std::string& more) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>posx0</key><string>29</string>"
+               "<key>posy0</key><string>404</string><key>poshp0</key><string>3</string><key>poshpmax0</key>"
+               "<string>9</string><key>bricktype0</key><string>0</string>" +
+               more + "</dict></plist>";
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"unreadable", "posx0=29\n"},
+        {"a key twice", oneBrickAnd("<key>poshp0</key><string>8</string>")},
+        {"an integer with a leading zero", oneBrickAnd("<key>bonus</key><integer>010</integer>")},
+        {"nested too deeply", oneBrickAnd("<key>deep</key>" + engine::testing::nestedInArrays(300))},
+    };
+    const std::string aside = savedGamePath() + SavedGame::kCorruptSuffix;
+    engine::SettingsStore::getInstance().setIntegerForKey("Index_Count", 1);
+    engine::SettingsStore::getInstance().flush();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(aside);
+        writeRawFile(c.bytes);
+        EXPECT_TRUE(load().empty());
+        EXPECT_FALSE(std::filesystem::exists(savedGamePath()));
+        EXPECT_EQ(engine::testing::readText(aside), c.bytes);
+    }
+    // A process that writes nothing (the demo, a second copy of the game) leaves it where it is.
+    std::filesystem::remove(aside);
+    writeRawFile(cases[1].bytes);
+    engine::SettingsStore::getInstance().setKeepsChangesInMemory(true);
+    EXPECT_TRUE(load().empty());
+    engine::SettingsStore::getInstance().setKeepsChangesInMemory(false);
+    EXPECT_EQ(engine::testing::readText(savedGamePath()), cases[1].bytes);
+    EXPECT_FALSE(std::filesystem::exists(aside));
+    // A save the game wrote reads back whole and stays.
+    save({kRow[0]});
+    EXPECT_EQ(load().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(aside));
 }
 
 TEST_F(SavedGameTest, LoadStopsAtTheFirstBrickItCannotRebuildKeepingTheOnesBefore) {

@@ -139,13 +139,11 @@ TEST_F(GameOverScenario, TheNextGameOverShowsTheResultAndPlayAgainStartsAfresh) 
     EXPECT_EQ(again["scene"]["isRetryUsed"], false);
     EXPECT_EQ((*lastCall(again, "updateTopScoreLeaderboard"))["args"], Json::array({1}));
 
-    // Both final scores are on the local leaderboard, best first; the scene builds' 1 is not.
+    // The continued game has one place on the local leaderboard, its final score; the score before its
+    // continue and the scene builds' 1 have none.
     const std::string board = scenario::readFile(run->dataDir / "leaderboard.plist");
-    const std::size_t a = board.find("<integer>" + std::to_string(second) + "</integer>");
-    const std::size_t b = board.find("<integer>" + std::to_string(first) + "</integer>");
-    ASSERT_NE(a, std::string::npos) << board;
-    ASSERT_NE(b, std::string::npos) << board;
-    EXPECT_LT(a, b);
+    EXPECT_NE(board.find("<integer>" + std::to_string(second) + "</integer>"), std::string::npos) << board;
+    EXPECT_EQ(board.find("<integer>" + std::to_string(first) + "</integer>"), std::string::npos) << board;
     EXPECT_EQ(board.find("<integer>1</integer>"), std::string::npos) << board;
 }
 
@@ -164,4 +162,25 @@ TEST(GameOverManualScenario, OnlyTheScriptAnswersAndAFailedAdvertisementGrantsAl
     EXPECT_FALSE(hasOverlay(granted, 102));
     EXPECT_EQ(granted["scene"]["isRetryUsed"], true);
     EXPECT_GT(lowestBrick(granted), kLowestAlive);
+}
+
+TEST(GameOverFastTapsScenario, TappingAsFastAsTouchesComeStillEndsTheGameAtTheTurnABrickReachesTheLine) {
+    // A tap every 6 ticks: some land in every wait for the game-over test, and each would fire.
+    std::string script = "@end dump end.json\n@70 tap 160 100\n";
+    for (int tick = 130; tick < 6000; tick += 6) script += "@" + std::to_string(tick) + " tap 160 300\n";
+    std::vector<std::string> args = kArgs;
+    args.insert(args.end(), {"--seed", "1", "--reward-ads", "manual", "--max-ticks", "6000"});
+    const scenario::ScenarioRun run = scenario::runZantic(args, script);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Json& end = run.dump("end.json");
+    const Json& scene = end["scene"];
+    ASSERT_TRUE(scenario::playedEffect(end, "sounds/gameover.mp3")) << "still playing at tick 6000";
+    EXPECT_EQ(scene["gameState"], 3);
+    EXPECT_TRUE(hasOverlay(end, 102));
+    EXPECT_EQ(scene["launchedBallCount"], 0) << "a volley left after the game over";
+    // The front row reached the line with this very turn: one row step higher it stood clear of it.
+    EXPECT_LE(lowestBrick(end), kLowestAlive);
+    EXPECT_GT(lowestBrick(end), kLowestAlive - 52);
+    ASSERT_EQ(countCalls(end, "updateTopScoreLeaderboard"), 2);
+    EXPECT_EQ((*lastCall(end, "updateTopScoreLeaderboard"))["args"], Json::array({scene["score"]}));
 }

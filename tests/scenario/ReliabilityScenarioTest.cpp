@@ -137,6 +137,41 @@ TEST(ReliabilityScenario, StartUpRemovesTheTemporariesOfKilledWritesOnly) {
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dataDir / name)) << name;
 }
 
+TEST(ReliabilityScenario, AFileOfDeeplyNestedArraysIsSetAsideWhereverTheGameReadsIt) {
+    // 3 MB of nesting, far under the size limit, which the property-list parser would recurse through.
+    std::string deep = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>";
+    for (int i = 0; i < 200000; ++i) deep += "<array>";
+    for (int i = 0; i < 200000; ++i) deep += "</array>";
+    deep += "</dict></plist>";
+    const std::string settingsOfASave =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Index_Count</key><integer>3</integer>"
+        "<key>SAVE_TUTORIAL</key><true/><key>PULL_TUTORIAL</key><integer>3</integer></dict></plist>";
+    const struct {
+        const char* file;  // read at start, at the resume, at the game over
+        const char* script;
+        const char* keptAs;
+    } cases[] = {
+        {"settings.plist", "@0 dump start.json\n@1 quit\n", "settings.plist.corrupt"},
+        {"FileName.plist", "resume_game.txt", "FileName.plist.corrupt"},
+        {"leaderboard.plist", "game_over.txt", "leaderboard.plist.unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempFolder folder;
+        const fs::path dataDir = folder.path() / "data";
+        fs::create_directories(dataDir);
+        if (std::string(c.file) != "settings.plist")
+            std::ofstream(dataDir / "settings.plist") << settingsOfASave;
+        std::ofstream(dataDir / c.file) << deep;
+        const std::string script = c.script[0] == '@' ? c.script : scenario::readScript(c.script);
+
+        const ScenarioRun run = runZantic({}, script, within(120, dataDir));
+        ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+        EXPECT_EQ(scenario::readFile(dataDir / c.keptAs), deep);
+        EXPECT_NE(run.stderrText.find("nested too deeply"), std::string::npos) << run.stderrText;
+    }
+}
+
 /** A copy of the asset folder, made of links to the real files, without one file or with it broken. */
 fs::path assetsWithout(const TempFolder& folder, const std::string& relative, bool broken) {
     const fs::path source = fs::path(ZANTIC_SOURCE_DIR) / "assets";

@@ -151,4 +151,64 @@ TEST(SavedGameScenario, ASaveOnAFullDiskSaysSoKeepsThePreviousSaveAndPlayGoesOn)
     EXPECT_TRUE(fs::is_empty(mountPoint.path()));
 }
 
+TEST(SavedGameScenario, ASecondCopyOnTheSameDataFolderPlaysButWritesNothingThere) {
+    scenario::TempFolder data("zantic-two-copies");
+    const scenario::ScenarioRun earlier =
+        scenario::runZantic({"--seed", "7"}, scenario::readScript("save_game.txt"),
+                            scenario::ScenarioOptions::onData(data.path()));
+    ASSERT_EQ(earlier.exitStatus, 0) << earlier.stderrText;
+    const Json& saved = earlier.dump("saved.json")["scene"];
+    ASSERT_EQ(saved["toast"]["text"], "Current status has been saved.");
+
+    // The first copy stays at its title menu, holding the folder, while the second one plays.
+    scenario::ZanticProcess first;
+    ASSERT_TRUE(first.start({"--max-ticks", "100000000"}, "@1 dump up.json\n",
+                            scenario::ScenarioOptions::onData(data.path())));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(first.workDir() / "up.json") && !first.hasEnded() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(first.workDir() / "up.json")) << "the first copy did not start";
+    // Every file of the folder but the log, which the first copy may go on writing.
+    const auto folderFiles = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(data.path())) {
+            if (entry.path().filename() != "zantic.log")
+                files[entry.path().filename()] = scenario::readFile(entry.path());
+        }
+        return files;
+    };
+    const std::map<std::string, std::string> before = folderFiles();
+    const std::string firstLog = scenario::readFile(data.path() / "zantic.log");
+
+    const scenario::ScenarioRun second =
+        scenario::runZantic({"--seed", "3"}, scenario::readScript("save_on_full_disk.txt"),
+                            scenario::ScenarioOptions::onData(data.path()));
+    ASSERT_EQ(second.exitStatus, 0) << second.stderrText;
+    EXPECT_EQ(second.dump("failed.json")["scene"]["toast"]["text"], "Could not save the current status.");
+    const std::string told = "another copy of zantic is using the data folder";
+    std::size_t toldCount = 0;
+    for (std::size_t at = second.stderrText.find(told); at != std::string::npos;
+         at = second.stderrText.find(told, at + 1))
+        ++toldCount;
+    EXPECT_EQ(toldCount, 1u) << second.stderrText;
+    EXPECT_NE(second.dump("failed.json")["log"].dump().find(told), std::string::npos);
+    // It reads the player's save, and leaves every file of the folder as it was.
+    EXPECT_EQ(second.dump("resumed.json")["scene"]["bricks"], saved["bricks"]);
+    EXPECT_EQ(folderFiles(), before);
+    const std::string log = scenario::readFile(data.path() / "zantic.log");
+    EXPECT_EQ(log.rfind(firstLog, 0), 0u) << "the first copy's log goes on:\n" << log;
+    EXPECT_EQ(log.find(told), std::string::npos) << log;
+
+    // The system gives the folder up with the first copy, however it ends: the next copy saves.
+    first.kill();
+    const scenario::ScenarioRun third =
+        scenario::runZantic({"--seed", "3"}, scenario::readScript("save_game.txt"),
+                            scenario::ScenarioOptions::onData(data.path()));
+    ASSERT_EQ(third.exitStatus, 0) << third.stderrText;
+    EXPECT_EQ(third.dump("saved.json")["scene"]["toast"]["text"], "Current status has been saved.");
+    EXPECT_EQ(third.stderrText.find(told), std::string::npos) << third.stderrText;
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // answers and when the test acts.
 #include "dialogs/UIEndGame.h"
 #include "platform/DeviceServices.h"
+#include "playfield/BallUnit.h"
+#include "playfield/Balls.h"
 #include "playfield/Bricks.h"
 #include "playfield/Monster.h"
 #include "screens/UIResult.h"
@@ -258,6 +260,47 @@ TEST_F(GameOverTest, TheTestRuns0Point4SecondsAfterTheTurnEnd) {
     EXPECT_EQ(_scene->getGameState(), GAME_TURN_END);
     ticks(1);
     EXPECT_EQ(_scene->getGameState(), GAME_CONTINUE);
+}
+
+TEST_F(GameOverTest, ATurnEndThatBringsABrickToTheLineEndsTheGameWhateverIsTappedDuringTheWait) {
+    // A brick one row step above the line: the turn's move brings it there. The player taps as fast as
+    // the touches come; none of them may fire a volley that would put the test off to a later turn.
+    addBrick(30, kAtTheLine + kRow);
+    PlayerStatus::sharedInstance()->setScore(7);
+    HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+    _scene->gameDifficultControl();
+    for (int tick = 0; tick < 22; tick += 2) {
+        tap(160, 300);
+        ASSERT_NE(_scene->getGameState(), GAME_SHOOTING) << "a volley left at tick " << tick;
+        ticks(2);
+    }
+    EXPECT_EQ(_scene->getGameState(), GAME_TURN_END);
+    ticks(2);
+    EXPECT_EQ(_scene->getGameState(), GAME_CONTINUE) << "0.4 s after the turn end, as without the taps";
+    ASSERT_NE(endGame(), nullptr);
+    const HostCall& last = HostCallRecord::getInstance().getCalls().back();
+    EXPECT_EQ(last.method, "updateTopScoreLeaderboard");
+    EXPECT_EQ(last.args, std::vector<NativeArgument>{8})
+        << "the score of the turn that brought the brick down";
+    EXPECT_FLOAT_EQ(bricks()[0]->getSprite()->getPositionY(), kAtTheLine);
+}
+
+TEST_F(GameOverTest, AVolleyFiredDuringTheWaitBeforeNoGameOverFliesOn) {
+    // Two row steps above the line: after the move the brick still stands clear of it.
+    addBrick(30, kAtTheLine + 2 * kRow);
+    HelloWorldTestAccess::setGameState(_scene, GAME_TURN_END);
+    _scene->gameDifficultControl();
+    ticks(6);
+    tap(160, 300);
+    ASSERT_EQ(_scene->getGameState(), GAME_SHOOTING);
+    ticks(2);
+    RefList<BallUnit>& balls = _scene->getBalls()->getBallList();
+    ASSERT_FALSE(balls.empty());
+    const Vec2 early = balls[0]->getSprite()->getPosition();
+    ticks(26);  // the test falls due among these
+    EXPECT_EQ(_scene->getGameState(), GAME_SHOOTING) << "the test leaves a volley in flight alone";
+    EXPECT_GT(balls[0]->getSprite()->getPositionY(), early.y) << "the volley froze";
+    EXPECT_EQ(endGame(), nullptr);
 }
 
 TEST_F(GameOverTest, AVolleyFiredDuringTheWaitIsLeftToItsOwnTurnEnd) {

@@ -56,8 +56,8 @@ void writeOneOfEach() {
 
 TEST_F(LogTest, StderrGetsTheLevelsFromTheEchoLevelUpAndTheMemoryKeepsThemAll) {
 #ifdef __EMSCRIPTEN__
-    GTEST_SKIP()
-        << "under node, stderr is node's own stream: redirecting file descriptor 2 captures none of it";
+    GTEST_SKIP() << "emscripten's file system does not give fd 2 back after the capture's dup2, so what "
+                    "is printed afterwards lands in the next file opened";
 #endif
     const std::vector<std::pair<LogLevel, std::string>> cases = {
         {LogLevel::Warning, "warning: no sound: no device\nerror: sheet res/image.plist missing\n"},

@@ -12,31 +12,6 @@
 namespace engine::testing {
 namespace {
 
-// A binary list of the given objects (object 0 on top), with one-byte offsets and references.
-std::string binaryList(const std::vector<std::string>& objects) {
-    std::string bytes = "bplist00";
-    std::string table;
-    for (const std::string& object : objects) {
-        table.push_back(static_cast<char>(bytes.size()));
-        bytes += object;
-    }
-    // 64 bits wide whatever size_t is: the trailer's offset takes eight bytes.
-    const std::uint64_t tableOffset = bytes.size();
-    bytes += table;
-    std::string trailer(32, '\0');
-    trailer[6] = 1;  // offset size
-    trailer[7] = 1;  // reference size
-    trailer[15] = static_cast<char>(objects.size());
-    for (int i = 0; i < 8; ++i) trailer[31 - i] = static_cast<char>((tableOffset >> (8 * i)) & 0xFF);
-    return bytes + trailer;
-}
-
-std::string bytesOf(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int value : values) bytes.push_back(static_cast<char>(value));
-    return bytes;
-}
-
 TEST(BinaryPlistCheck, TurnsAwayWhatLibplistWouldChokeOn) {
     std::vector<std::string> bomb;  // each array holds the next one twice: 2^21 nodes once expanded
     for (int i = 0; i < 20; ++i) bomb.push_back(bytesOf({0xA2, i + 1, i + 1}));

@@ -268,6 +268,10 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
              std::filesystem::resize_file(path, FileUtils::kReadLimit + 1);
          },
          true},
+        // 3 MB, far under the size limit: libplist would overflow the stack parsing or freeing it.
+        {"200000 nested arrays",
+         [](const std::string& path) { writeText(path, plistXml("<key>a</key>" + nestedInArrays(200000))); },
+         true},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.name);
@@ -281,6 +285,99 @@ TEST_F(FileUtilsTest, UnusablePlistGivesEmptyMapAndOneLineNamingTheFile) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(path), std::string::npos);
         EXPECT_EQ(lines[0].rfind("error: ", 0) == 0, bad.isError) << lines[0];
+    }
+}
+
+// Objects nested `levels` deep under the top one, ending in a boolean, as XML and as a binary list.
+std::pair<std::string, std::string> nestedBothWays(int levels) {
+    std::vector<std::string> objects;
+    for (int i = 0; i < levels; ++i) objects.push_back(bytesOf({0xA1, (i + 1) >> 8, (i + 1) & 0xFF}));
+    objects.push_back(bytesOf({0x09}));
+    return {"<?xml version=\"1.0\"?><plist version=\"1.0\">" + nestedInArrays(levels) + "</plist>",
+            binaryList(objects, 2)};
+}
+
+TEST_F(FileUtilsTest, NestingPastTheSameDepthIsRefusedInBothFormats) {
+    const FileUtils& files = FileUtils::getInstance();
+    for (const auto& [levels, accepted] : {std::pair{256, true}, std::pair{257, false}}) {
+        const auto [xml, binary] = nestedBothWays(levels);
+        for (const std::string& bytes : {xml, binary}) {
+            SCOPED_TRACE(std::to_string(levels) + (bytes == xml ? " as XML" : " as binary"));
+            clearLog();
+            plist_t root = nullptr;
+            EXPECT_EQ(files.parsePlist(bytes, "deep.plist", &root), accepted);
+            if (!accepted) {
+                EXPECT_NE(getLogLines().at(0).find("nested too deeply"), std::string::npos);
+            }
+            plist_free(root);
+        }
+    }
+    // Tags in comments, CDATA and texts are no elements; a closing tag must close the open element.
+    const std::string hidden = "<!-- " + nestedInArrays(300) + " --><string><![CDATA[" + nestedInArrays(300) +
+                               "]]>&lt;array&gt;</string>";
+    plist_t root = nullptr;
+    EXPECT_TRUE(files.parsePlist(plistXml("<key>a</key>" + hidden), "hidden.plist", &root));
+    plist_free(root);
+    EXPECT_FALSE(files.parsePlist(plistXml("<key>a</key><array></dict></array>"), "crossed.plist", &root));
+}
+
+TEST_F(FileUtilsTest, ValuesNotReadAsWrittenAreReported) {
+    const auto integer = [](const std::string& text) {
+        return plistXml("<key>a</key><integer>" + text + "</integer>");
+    };
+    // A dictionary of keys 1 and 2 over values 3 and 4, then the objects after it.
+    const auto twoKeys = [](const std::string& key1, const std::string& key2) {
+        return binaryList({bytesOf({0xD2, 1, 2, 3, 4}), key1, key2, bytesOf({0x10, 1}), bytesOf({0x10, 2})});
+    };
+    const auto int128 = [](std::initializer_list<int> high, std::initializer_list<int> low) {
+        return binaryList(
+            {bytesOf({0xD1, 1, 2}), bytesOf({0x51, 'a'}), bytesOf({0x14}) + bytesOf(high) + bytesOf(low)});
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* inexact;  // the start of what is reported; empty when all is read as written
+    } cases[] = {
+        {"plain integers",
+         plistXml("<key>a</key><integer>-9223372036854775808</integer><key>b</key>"
+                  "<integer> 18446744073709551615 </integer><key>c</key><integer>0</integer>"),
+         ""},
+        {"a key twice in XML", plistXml("<key>a</key><integer>1</integer><key>a</key><integer>2</integer>"),
+         "a dictionary names a key twice"},
+        {"a key twice in a nested XML dictionary",
+         plistXml("<key>a</key><dict/><key>b</key><dict><key>c</key><true/><key>c</key><false/></dict>"),
+         "a dictionary names a key twice"},
+        {"a leading zero", integer("0777"), "the integer \"0777\""},
+        {"beyond 2^64", integer("18446744073709551616"), "the integer"},
+        {"below -2^64", integer("-18446744073709551615"), "the integer"},
+        {"below -2^63", integer("-9223372036854775809"), "the integer"},
+        {"trailing text", integer("12abc"), "the integer"},
+        {"no digits", integer(""), "the integer"},
+        {"a key twice in a binary list", twoKeys(bytesOf({0x51, 'a'}), bytesOf({0x51, 'a'})),
+         "the key \"a\" is named twice"},
+        {"two keys apart only by a lone surrogate",
+         twoKeys(bytesOf({0x62, 0, 'a', 0xD8, 0x00}), bytesOf({0x62, 0, 'a', 0xD8, 0x01})),
+         "a text with an unpaired UTF-16 surrogate"},
+        {"a surrogate pair", twoKeys(bytesOf({0x62, 0xD8, 0x3D, 0xDE, 0x00}), bytesOf({0x51, 'a'})), ""},
+        {"-(2^64 - 1) in 128 bits",
+         int128({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0, 0, 0, 0, 0, 0, 0, 1}),
+         "an integer of 128 bits"},
+        {"2^64 + 5 in 128 bits", int128({0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 5}),
+         "an integer of 128 bits"},
+        {"2^64 - 1 in 128 bits",
+         int128({0, 0, 0, 0, 0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plist_t root = nullptr;
+        std::string inexact = "stale";
+        ASSERT_TRUE(FileUtils::getInstance().parsePlist(c.bytes, "values.plist", &root, &inexact));
+        plist_free(root);
+        if (c.inexact[0] == '\0') {
+            EXPECT_EQ(inexact, "");
+        } else {
+            EXPECT_EQ(inexact.rfind(c.inexact, 0), 0u) << inexact;
+        }
     }
 }
 

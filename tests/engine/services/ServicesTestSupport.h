@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -38,6 +40,54 @@ inline std::vector<std::string> listFolder(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+/** An XML property list whose root dictionary holds `members`. */
+inline std::string plistXml(const std::string& members) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + members + "</dict></plist>";
+}
+
+/** `value` inside `levels` arrays, in XML. */
+inline std::string nestedInArrays(int levels, const std::string& value = "<true/>") {
+    std::string xml;
+    for (int i = 0; i < levels; ++i) xml += "<array>";
+    xml += value;
+    for (int i = 0; i < levels; ++i) xml += "</array>";
+    return xml;
+}
+
+inline std::string bytesOf(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int value : values) bytes.push_back(static_cast<char>(value));
+    return bytes;
+}
+
+/** A binary property list of the given objects (object 0 on top): each object is its marker and bytes,
+    such as bytesOf({0xD1, 1, 2}) for a dictionary of key 1 and value 2, its references `refSize` bytes
+    wide. Offsets take two bytes once the objects pass 255. */
+inline std::string binaryList(const std::vector<std::string>& objects, int refSize = 1) {
+    std::string bytes = "bplist00";
+    std::vector<std::size_t> offsets;
+    for (const std::string& object : objects) {
+        offsets.push_back(bytes.size());
+        bytes += object;
+    }
+    const int offsetSize = bytes.size() > 255 ? 2 : 1;
+    // 64 bits wide whatever size_t is: the trailer's offset takes eight bytes.
+    const std::uint64_t tableOffset = bytes.size();
+    const std::uint64_t count = objects.size();
+    for (const std::size_t offset : offsets) {
+        if (offsetSize == 2) bytes.push_back(static_cast<char>(offset >> 8));
+        bytes.push_back(static_cast<char>(offset & 0xFF));
+    }
+    std::string trailer(32, '\0');
+    trailer[6] = static_cast<char>(offsetSize);
+    trailer[7] = static_cast<char>(refSize);
+    for (int i = 0; i < 8; ++i) {
+        trailer[15 - i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+        trailer[31 - i] = static_cast<char>((tableOffset >> (8 * i)) & 0xFF);
+    }
+    return bytes + trailer;
 }
 
 /** Sets (or unsets, with null) an environment variable for the scope. */

@@ -120,10 +120,6 @@ TEST_F(SettingsStoreTest, ReloadFollowsTheWritablePath) {
     EXPECT_EQ(store().getIntegerForKey("where"), 1);
 }
 
-std::string plistXml(const std::string& members) {
-    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + members + "</dict></plist>";
-}
-
 // How the store must take one damaged settings file.
 struct DamagedSettings {
     const char* name;
@@ -156,7 +152,26 @@ TEST_F(SettingsStoreTest, DamagedFilesGiveDefaultsKeepTheirBytesAndAreReplacedBy
              std::filesystem::resize_file(path, FileUtils::kReadLimit + 1);
          },
          0, ".corrupt"},
+        {"200000 nested arrays", bytes(plistXml("<key>BEST_SCORE</key><integer>3</integer><key>deep</key>" +
+                                                 nestedInArrays(200000))),
+         0, ".corrupt"},
         {"best score as a text", bytes(plistXml("<key>BEST_SCORE</key><string>12</string>")), 0, ".kept"},
+        // Each value libplist reads as another keeps the file as it was; the value read is clamped.
+        {"best score twice", bytes(plistXml("<key>BEST_SCORE</key><integer>5</integer>"
+                                            "<key>BEST_SCORE</key><integer>9</integer>")),
+         9, ".kept"},
+        {"best score with a leading zero", bytes(plistXml("<key>BEST_SCORE</key><integer>0777</integer>")), 511,
+         ".kept"},
+        {"best score beyond 2^64", bytes(plistXml("<key>BEST_SCORE</key><integer>18446744073709551621</integer>")),
+         2147483647, ".kept"},
+        {"binary best score twice",
+         bytes(binaryList({bytesOf({0xD2, 1, 1, 2, 3}), bytesOf({0x5A, 'B', 'E', 'S', 'T', '_', 'S', 'C', 'O', 'R', 'E'}),
+                           bytesOf({0x10, 4}), bytesOf({0x10, 6})})),
+         6, ".kept"},
+        {"binary best score in 128 bits beyond 2^64",
+         bytes(binaryList({bytesOf({0xD1, 1, 2}), bytesOf({0x5A, 'B', 'E', 'S', 'T', '_', 'S', 'C', 'O', 'R', 'E'}),
+                           bytesOf({0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5})})),
+         5, ".kept"},
         {"best score as a real", bytes(plistXml("<key>BEST_SCORE</key><real>12.5</real>")), 0, ".kept"},
         {"best score of 2^64 - 1",
          bytes(plistXml("<key>BEST_SCORE</key><integer>18446744073709551615</integer>")), 2147483647,

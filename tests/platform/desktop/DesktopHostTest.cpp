@@ -76,7 +76,11 @@ TEST_F(DesktopHostTest, OffersEveryHostMethodWithItsSignatureAndRecordsEachCall)
 TEST_F(DesktopHostTest, KeepsTheTenBestFinalScoresInTheDataFolder) {
     DesktopHost& desktop = host(false);
     startScene();  // reports 1, which is no final score
-    for (int score : {12, 40, 7, 40, 3, 25, 18, 9, 31, 5, 22}) DeviceServices::updateTopScore(score);
+    // Eleven games, each begun by the 1 its scene build reports.
+    for (int score : {12, 40, 7, 40, 3, 25, 18, 9, 31, 5, 22}) {
+        DeviceServices::updateTopScore(score);
+        DeviceServices::updateTopScore(1);
+    }
     const std::vector<int> best = {40, 40, 31, 25, 22, 18, 12, 9, 7, 5};
     EXPECT_EQ(desktop.getLeaderboard().getScores(), best);
     EXPECT_EQ(desktop.getLeaderboard().submit(2), 0) << "below the tenth";
@@ -84,6 +88,34 @@ TEST_F(DesktopHostTest, KeepsTheTenBestFinalScoresInTheDataFolder) {
 
     LocalLeaderboard reread(leaderboardPath());
     EXPECT_EQ(reread.getScores(), (std::vector<int>{40, 40, 40, 31, 25, 22, 18, 12, 9, 7}));
+}
+
+TEST_F(DesktopHostTest, AGameHasOnePlaceOnTheBoardHeldByItsBestScore) {
+    DesktopHost& desktop = host(false);
+    LocalLeaderboard({leaderboardPath()}).submit(8);  // an earlier run's game
+    startScene();
+    // Game over at 7, the continue, game over again at 10: the 10 takes the 7's place.
+    DeviceServices::updateTopScore(7);
+    DeviceServices::updateTopScore(10);
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{10, 8}));
+    // The next game's scene build begins a game of its own.
+    startScene();
+    DeviceServices::updateTopScore(9);
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{10, 9, 8}));
+    EXPECT_EQ(LocalLeaderboard(leaderboardPath()).getScores(), (std::vector<int>{10, 9, 8}));
+
+    // On a full board a game first below the tenth, then tenth (pushing the 8 off), then higher still holds
+    // one place throughout.
+    for (int score : {50, 40, 30, 20, 9, 9, 9}) {
+        DeviceServices::updateTopScore(1);
+        DeviceServices::updateTopScore(score);
+    }
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{50, 40, 30, 20, 10, 9, 9, 9, 9, 8}));
+    DeviceServices::updateTopScore(1);
+    DeviceServices::updateTopScore(5);
+    DeviceServices::updateTopScore(9);
+    DeviceServices::updateTopScore(35);
+    EXPECT_EQ(desktop.getLeaderboard().getScores(), (std::vector<int>{50, 40, 35, 30, 20, 10, 9, 9, 9, 9}));
 }
 
 TEST_F(DesktopHostTest, ScoresKeptInMemoryRankButLeaveTheBoardsFileAsItWas) {
@@ -113,6 +145,48 @@ TEST_F(DesktopHostTest, AnUnreadableLeaderboardIsSetAsideNotOverwritten) {
     EXPECT_EQ(LocalLeaderboard(leaderboardPath()).submit(3), 1);
     EXPECT_EQ(::engine::testing::readText(leaderboardPath() + ".unreadable"), "not a property list");
     EXPECT_EQ(::engine::testing::readText(leaderboardPath() + ".unreadable-2"), "damaged again");
+}
+
+TEST_F(DesktopHostTest, ABoardReadOnlyInPartIsKeptAsItWasBeforeTheNextRankedScore) {
+    const auto board = [](const std::string& scores, const std::string& more = "") {
+        return ::engine::testing::plistXml("<key>scores</key><array>" + scores + "</array>" + more);
+    };
+    std::string elevenScores;
+    for (int score = 40; score <= 50; ++score)
+        elevenScores += "<integer>" + std::to_string(score) + "</integer>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> understood;
+    } cases[] = {
+        {"a score as a text", board("<integer>30</integer><string>25</string>"), {30}},
+        {"a score as a real", board("<integer>30</integer><real>25.5</real>"), {30}},
+        {"a score beyond 32 bits", board("<integer>30</integer><integer>9000000000</integer>"), {30}},
+        {"a score of no game", board("<integer>30</integer><integer>1</integer>"), {30}},
+        {"a score with a leading zero", board("<integer>30</integer><integer>025</integer>"), {30, 21}},
+        {"an extra key", board("<integer>30</integer>", "<key>player</key><string>me</string>"), {30}},
+        {"the list twice",
+         board("<integer>30</integer>", "<key>scores</key><array><integer>8</integer></array>"),
+         {8}},
+        {"eleven scores", board(elevenScores), {50, 49, 48, 47, 46, 45, 44, 43, 42, 41}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(leaderboardPath() + LocalLeaderboard::kKeptSuffix);
+        { std::ofstream(leaderboardPath(), std::ios::trunc) << c.bytes; }
+        LocalLeaderboard damaged(leaderboardPath());
+        EXPECT_EQ(damaged.getScores(), c.understood);
+        EXPECT_EQ(damaged.submit(60), 1);
+        EXPECT_EQ(::engine::testing::readText(leaderboardPath() + LocalLeaderboard::kKeptSuffix), c.bytes);
+        std::vector<int> ranked = {60};
+        ranked.insert(ranked.end(), c.understood.begin(), c.understood.end());
+        if (ranked.size() > LocalLeaderboard::kSize) ranked.resize(LocalLeaderboard::kSize);
+        EXPECT_EQ(LocalLeaderboard(leaderboardPath()).getScores(), ranked);
+    }
+    // A board the game wrote needs no copy.
+    std::filesystem::remove(leaderboardPath() + LocalLeaderboard::kKeptSuffix);
+    EXPECT_EQ(LocalLeaderboard(leaderboardPath()).submit(70), 1);
+    EXPECT_FALSE(std::filesystem::exists(leaderboardPath() + LocalLeaderboard::kKeptSuffix));
 }
 
 TEST_F(DesktopHostTest, HeadlessTheLeaderboardAndTheShareGoToTheLogOnly) {
