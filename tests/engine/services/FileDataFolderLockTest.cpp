@@ -11,6 +11,10 @@ using FileDataFolderLockTest = ServicesTest;
 using Outcome = DataFolderLock::Outcome;
 
 TEST_F(FileDataFolderLockTest, OneHolderAtATime) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "emscripten's flock grants every request; in the browser the page keeps one writer with "
+                    "its own lock";
+#endif
     FileDataFolderLock first, second;
     std::string problem;
     ASSERT_EQ(first.acquire(_folder, problem), Outcome::Taken) << problem;
@@ -27,6 +31,9 @@ TEST_F(FileDataFolderLockTest, ALockFileThatCannotBeMadeIsUnavailableNeverWaited
         SCOPED_TRACE(fifo ? "fifo" : "folder");
         std::filesystem::remove_all(path);
         if (fifo) {
+#ifdef __EMSCRIPTEN__
+            GTEST_SKIP() << "emscripten's file system reports a FIFO as a regular file";
+#endif
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         } else {
             std::filesystem::create_directory(path);
