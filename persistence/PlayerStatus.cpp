@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -39,6 +42,57 @@ int truncatedToInt(float value) {
     if (truncated >= static_cast<float>(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     return static_cast<int>(truncated);
+}
+
+// The saved game's half in the store: its counters and the digest that ties them to the bricks file.
+const char* const kSavedGameKeys[] = {
+    kBrickHPKey,    kTotalBallCountKey,          kSavedScoreKey, kFirePosXKey, kRetryUsedKey,
+    kIndexCountKey, SavedGameJournal::kDigestKey};
+
+std::map<std::string, engine::SettingsValue> storedSavedGame(engine::SettingsStore& store) {
+    std::map<std::string, engine::SettingsValue> stored;
+    const std::map<std::string, engine::SettingsValue>& all = store.getAll();
+    for (const char* key : kSavedGameKeys) {
+        if (const auto it = all.find(key); it != all.end()) stored.emplace(key, it->second);
+    }
+    return stored;
+}
+
+// Puts back what storedSavedGame read before a save replaced it. A key it did not find reads as its
+// default again, except the digest: a store without one took any bricks file, so the one in place now
+// gets the digest that takes it.
+void restoreSavedGame(engine::SettingsStore& store,
+                      const std::map<std::string, engine::SettingsValue>& stored) {
+    for (const char* key : kSavedGameKeys) {
+        const auto it = stored.find(key);
+        if (it == stored.end()) {
+            if (std::string_view(key) == SavedGameJournal::kDigestKey) {
+                store.setIntegerForKey(
+                    key, SavedGameJournal::digestOf(
+                             engine::FileUtils::getInstance().getValueMapFromFile(SavedGame::getFilePath())));
+            } else if (std::string_view(key) == kRetryUsedKey) {
+                store.setBoolForKey(key, false);
+            } else {
+                store.setIntegerForKey(key, 0);
+            }
+        } else if (const bool* flag = std::get_if<bool>(&it->second)) {
+            store.setBoolForKey(key, *flag);
+        } else {
+            store.setIntegerForKey(key, std::get<int>(it->second));
+        }
+    }
+}
+
+// The stored launch x when it is a place in the field; otherwise the scene's own start, the middle.
+float storedLaunchX(engine::SettingsStore& store) {
+    const engine::Director& director = engine::Director::getInstance();
+    const float left = director.getVisibleOrigin().x;
+    const float width = director.getVisibleSize().width;
+    if (store.hasKey(kFirePosXKey)) {
+        const float x = static_cast<float>(store.getIntegerForKey(kFirePosXKey, 0));
+        if (x > left && x < left + width) return x;
+    }
+    return left + width / 2.0f;
 }
 }  // namespace
 
@@ -123,6 +177,7 @@ bool PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
     }
 
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    const std::map<std::string, engine::SettingsValue> previous = storedSavedGame(store);
     store.setIntegerForKey(kBrickHPKey, getBrickHP());
     store.setIntegerForKey(kTotalBallCountKey, getTotalBallCount());
     store.setIntegerForKey(kSavedScoreKey, getSavedScore());
@@ -137,9 +192,17 @@ bool PlayerStatus::saveCurrentStatePreference(engine::RefList<Monster> bricks) {
         engine::logWarning("the game could not be saved; the previous save is kept");
         return false;
     }
-    // The save is made: should this move fail, the next resume completes it.
-    files.renameFile(pending, SavedGame::getFilePath());
-    return true;
+    if (files.renameFile(pending, SavedGame::getFilePath())) return true;
+    // The bricks file cannot be replaced (immutable, or a folder in its place), so no later resume could
+    // complete this save either: it fails, and the counters of the previous one go back to the store.
+    restoreSavedGame(store, previous);
+    if (store.flush()) {
+        files.removeFile(pending);
+    } else {
+        engine::logWarning("the counters of the previous save cannot be stored back");
+    }
+    engine::logWarning("the game could not be saved; the previous save is kept");
+    return false;
 }
 
 void PlayerStatus::loadCurrentStatePreference(engine::Layer* layer) {
@@ -148,7 +211,7 @@ void PlayerStatus::loadCurrentStatePreference(engine::Layer* layer) {
     setTotalBallCount(store.getIntegerForKey(kTotalBallCountKey, 0));
     setSavedScore(store.getIntegerForKey(kSavedScoreKey, 0));
     setIndexCount(store.getIntegerForKey(kIndexCountKey, 0));
-    setFirePosX(static_cast<float>(store.getIntegerForKey(kFirePosXKey, 0)));
+    setFirePosX(storedLaunchX(store));
     setIsRetryUsed(store.getBoolForKey(kRetryUsedKey, false));
 
     restoredBricks.clear();

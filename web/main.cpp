@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "dialogs/LocalizedMessages.h"
@@ -56,6 +58,10 @@ EM_JS(char*, zanticStorageProblem, (), {
 EM_JS(void, zanticFireTimer, (int id), {
     if (Module.zanticFireTimer) Module.zanticFireTimer(id);
 });
+// Whether another tab of the page holds the data folder.
+EM_JS(int, zanticStorageHeldElsewhere, (), {
+    return Module.zanticStorage && Module.zanticStorage.heldElsewhere ? 1 : 0;
+});
 // clang-format on
 
 std::uint32_t seedFromClock() {
@@ -80,8 +86,15 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+/** How long the module's part of the page's frames took, for the page to report. */
+struct FrameTimes {
+    std::uint64_t frames = 0;
+    double totalMs = 0.0, longestMs = 0.0;
+};
+
 /** Everything one run of the page holds, from main() until the run ends. */
 struct WebGame {
+    FrameTimes frameTimes;
     CommandLineOptions options;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<WebHost> host;
@@ -114,6 +127,10 @@ void runFrame(void*) {
             return;
         }
     } while (web.options.headless && emscripten_get_now() - start < kHeadlessSliceMilliseconds);
+    const double spent = emscripten_get_now() - start;
+    ++web.frameTimes.frames;
+    web.frameTimes.totalMs += spent;
+    if (spent > web.frameTimes.longestMs) web.frameTimes.longestMs = spent;
 }
 
 int startRun(int argc, char** argv) {
@@ -160,12 +177,22 @@ int startRun(int argc, char** argv) {
     engine::seedRandom(seed);
     if (options.language) engine::setCurrentLanguage(*options.language);
     StoreLink::set(options.storeLink);
-    engine::SettingsStore::getInstance().setKeepsChangesInMemory(options.autoplay);
-    web->host = std::make_unique<WebHost>(files.getWritablePath(), options.autoplay);
+    // The game playing itself, or a page whose folder the browser will not keep (or another tab writes),
+    // reads the player's records but writes none of them back, and its saves fail, as on the desktop.
+    const bool keepsChangesInMemory = options.autoplay || !storageProblem.empty();
+    engine::SettingsStore::getInstance().setKeepsChangesInMemory(keepsChangesInMemory);
+    web->host = std::make_unique<WebHost>(files.getWritablePath(), keepsChangesInMemory);
     DeviceServices::setNativeCalls(web->host.get());
     if (!storageProblem.empty()) {
         engine::logError("nothing will be saved this time: %s", storageProblem.c_str());
-        if (!options.headless) {
+        if (options.headless && !options.showNotices) {
+            // Nobody to tell but the log.
+        } else if (zanticStorageHeldElsewhere()) {
+            showNoticeAtStart("Zantic is already running",
+                              {"Another tab of this page uses its data.", "",
+                               "This one plays on, but keeps nothing:", "no best score, saved game or",
+                               "leaderboard entry. Close the other tab", "to keep them."});
+        } else {
             showNoticeAtStart(
                 "Nothing will be saved",
                 {storageProblem, "", "Scores and saved games of this visit", "end when the page closes."});
@@ -175,6 +202,7 @@ int startRun(int argc, char** argv) {
                          files.getWritablePath().c_str(), files.getWritablePathProblem().c_str());
     }
 
+    web->backend->setHiddenHandler([] { runFrame(nullptr); });
     web->session = std::make_unique<GameSession>(*web->backend, options, std::move(script), seed);
     game() = std::move(web);
     if (!game()->session->getRunner().begin()) {
@@ -194,6 +222,19 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* zantic_dump() {
     static std::string text;
     text = game() ? engine::automation::writeJson(engine::automation::buildStateDump()) : "null";
+    return text.c_str();
+}
+
+/** The module's time in the page's frames since the last call: {"frames", "meanMs", "longestMs"}. */
+EMSCRIPTEN_KEEPALIVE const char* zantic_frame_times() {
+    static std::string text;
+    if (!game()) return "null";
+    FrameTimes& times = game()->frameTimes;
+    text = nlohmann::json{{"frames", times.frames},
+                          {"meanMs", times.frames ? times.totalMs / static_cast<double>(times.frames) : 0.0},
+                          {"longestMs", times.longestMs}}
+               .dump();
+    times = FrameTimes{};
     return text.c_str();
 }
 

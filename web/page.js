@@ -39,6 +39,7 @@
   // (temporary files gone, folders).
   const storage = {
     problem: "",
+    heldElsewhere: false,
     mounted: false,
     syncing: false,
     again: false,
@@ -139,12 +140,13 @@
         storage.problem = "The browser refused its storage to the page.";
       } else {
         storage.mounted = true;
-        if (!writer) storage.problem = "The game is open in another tab, which keeps its records.";
+        if (!writer) {
+          storage.heldElsewhere = true;
+          storage.problem = "The game is open in another tab, which keeps its records.";
+        }
       }
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     }
-    // Without storage the folder takes no writes, so every save reports that it failed, as on a full disk.
-    if (storage.problem) FS.chmod(dataFolder, 0o555);
   };
 
   // ---- the fonts of the game's labels, as families "zantic-" + the file's name
@@ -266,6 +268,8 @@
       Module._free(t);
       Module._free(l);
     },
+    /** The module's time in the page's frames since the last call: frames, meanMs, longestMs. */
+    frameTimes: () => JSON.parse(text(Module._zantic_frame_times())),
     /** The local top scores, best first. */
     leaderboard: () => JSON.parse(text(Module._zantic_leaderboard())),
   };
@@ -320,7 +324,13 @@
   script.onerror = () => { say("The game could not be loaded."); resolveDone(1); };
   document.body.appendChild(script);
 
+  // The worker copies the page's files once the game runs, when they are in the browser's cache already, so
+  // a first visit downloads them once.
   if ("serviceWorker" in navigator && !headless && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+    const register = () => {
+      if (zantic.firstFrameMs === null) { setTimeout(register, 500); return; }
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    };
+    register();
   }
 })();

@@ -1,59 +1,31 @@
-// Installing into a fresh prefix: the game, its assets, the menu entry and the icon land in the usual
-// places, and the installed game plays from wherever the prefix is moved to.
+// Installing into a fresh prefix: the game, its assets, the menu entry, the icon and the licences land in
+// the usual places, and the installed game plays from wherever the prefix is moved to; under the prefixes
+// the desktop searches by itself the menu entry names the game and the icon by name.
 #include <string>
 #include <vector>
 
-#include "tests/scenario/ScenarioSupport.h"
+#include "tests/packaging/PackagingTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using scenario::ChildProcess;
-
-struct ToolRun {
-    std::optional<int> status;
-    std::string output;  // stdout and stderr
-};
-
-ToolRun runTool(const std::vector<std::string>& arguments, const fs::path& folder,
-                const std::vector<std::string>& environment = {}, const fs::path& workingDirectory = {}) {
-    ChildProcess tool;
-    ChildProcess::Options options;
-    options.arguments = arguments;
-    options.environment = environment;
-    options.workingDirectory = workingDirectory;
-    options.stdoutFile = folder / "tool-out.txt";
-    options.stderrFile = folder / "tool-err.txt";
-    ToolRun run;
-    if (!tool.start(options)) return run;
-    run.status = tool.waitFor(120);
-    run.output = scenario::readFile(options.stdoutFile) + scenario::readFile(options.stderrFile);
-    return run;
-}
-
-/** The value of `key=` in a desktop entry; empty when absent. */
-std::string entryValue(const std::string& entry, const std::string& key) {
-    std::istringstream lines(entry);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return {};
-}
+using packaging_test::entryValue;
+using packaging_test::runTool;
+using packaging_test::ToolRun;
 
 TEST(Install, AFreshPrefixGetsTheGameItsAssetsAMenuEntryAndAnIconAndPlaysWhereverItIsMoved) {
     scenario::TempFolder root("zantic-install");
     const fs::path prefix = root.path() / "prefix";
-    const fs::path buildTree = fs::path(ZANTIC_BINARY).parent_path();
     const ToolRun install =
-        runTool({"cmake", "--install", buildTree.string(), "--prefix", prefix.string()}, root.path());
-    ASSERT_EQ(install.status, 0) << install.output;
+        runTool({"cmake", "--install", packaging_test::buildTree().string(), "--prefix", prefix.string()},
+                root.path());
+    ASSERT_EQ(install.status, 0) << install.output();
 
     for (const char* file :
          {"bin/zantic", "share/zantic/assets/res/image.plist", "share/zantic/assets/res/icon.png",
           "share/zantic/assets/fonts/arial.ttf", "share/zantic/assets/fonts/arial.LICENSE.txt",
           "share/zantic/assets/sounds/intrometal.mp3", "share/applications/zantic.desktop",
-          "share/icons/hicolor/256x256/apps/zantic.png"}) {
+          "share/icons/hicolor/256x256/apps/zantic.png", "share/doc/zantic/copyright"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
     EXPECT_EQ(::access((prefix / "bin/zantic").c_str(), X_OK), 0);
@@ -71,8 +43,8 @@ TEST(Install, AFreshPrefixGetsTheGameItsAssetsAMenuEntryAndAnIconAndPlaysWhereve
     EXPECT_EQ(icon.getHeight(), 256);
     if (scenario::isOnPath("desktop-file-validate")) {
         const ToolRun validate = runTool({"desktop-file-validate", entryFile.string()}, root.path());
-        EXPECT_EQ(validate.status, 0) << validate.output;
-        EXPECT_EQ(validate.output, "");
+        EXPECT_EQ(validate.status, 0) << validate.output();
+        EXPECT_EQ(validate.output(), "");
     }
 
     // Moved elsewhere and started from a third folder, the game still finds everything it loads.
@@ -86,8 +58,8 @@ TEST(Install, AFreshPrefixGetsTheGameItsAssetsAMenuEntryAndAnIconAndPlaysWhereve
         runTool({(moved / "bin/zantic").string(), "--headless", "--seed", "1", "--data-dir",
                  (root.path() / "data").string(), "--script", (root.path() / "script.txt").string()},
                 root.path(), {"ZANTIC_ASSETS="}, work);
-    ASSERT_EQ(game.status, 0) << game.output;
-    EXPECT_EQ(game.output.find("error:"), std::string::npos) << game.output;
+    ASSERT_EQ(game.status, 0) << game.output();
+    EXPECT_EQ(game.output().find("error:"), std::string::npos) << game.output();
     const scenario::Json dump = scenario::Json::parse(scenario::readFile(work / "game.json"), nullptr, false);
     ASSERT_FALSE(dump.is_discarded());
     EXPECT_EQ(dump["scene"]["gameState"], 1);
@@ -95,6 +67,19 @@ TEST(Install, AFreshPrefixGetsTheGameItsAssetsAMenuEntryAndAnIconAndPlaysWhereve
     const scenario::Picture shot(work / "game.png");
     ASSERT_TRUE(shot.isLoaded());
     EXPECT_GE(shot.countColours(), 16u) << "the game drew (nearly) nothing";
+}
+
+TEST(Install, UnderAPrefixTheDesktopSearchesTheMenuEntryNamesTheGameAndTheIconByName) {
+    scenario::TempFolder home("zantic-home");
+    // ~/.local, with a trailing slash as a shell's completion leaves it.
+    const ToolRun install = runTool({"cmake", "--install", packaging_test::buildTree().string(), "--prefix",
+                                     (home.path() / ".local/").string()},
+                                    home.path(), {"HOME=" + home.path().string()});
+    ASSERT_EQ(install.status, 0) << install.output();
+    const std::string entry = scenario::readFile(home.path() / ".local/share/applications/zantic.desktop");
+    EXPECT_EQ(entryValue(entry, "Exec"), "zantic") << entry;
+    EXPECT_EQ(entryValue(entry, "Icon"), "zantic") << entry;
+    EXPECT_TRUE(fs::is_regular_file(home.path() / ".local/share/icons/hicolor/256x256/apps/zantic.png"));
 }
 
 }  // namespace

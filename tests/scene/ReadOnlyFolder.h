@@ -1,5 +1,6 @@
 // A folder made to refuse new files for the life of the object, also for root, whom permission bits do
-// not stop: the folder gets the immutable attribute then. Tests skip when neither way works.
+// not stop: the folder gets the immutable attribute then. Tests skip when neither way works. And a file
+// made immutable for the life of the object, which nobody may replace or remove, root included.
 #pragma once
 
 #include <fcntl.h>
@@ -12,6 +13,27 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+/** Sets or clears the immutable attribute of a file or folder; false, with the reason, when it cannot. */
+inline bool setImmutableAttribute(const std::filesystem::path& path, bool on, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = "cannot open " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!done) {
+        reason = "the file system of " + path.string() +
+                 " has no immutable attribute to set: " + std::strerror(errno);
+    }
+    ::close(fd);
+    return done;
+}
 
 class ReadOnlyFolder {
   public:
@@ -36,25 +58,7 @@ class ReadOnlyFolder {
     const std::string& getReason() const { return _reason; }
 
   private:
-    bool setImmutable(bool on) {
-        const int fd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            _reason = "cannot open " + _folder.string() + ": " + std::strerror(errno);
-            return false;
-        }
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (!done) {
-            _reason = "the file system of " + _folder.string() +
-                      " has no immutable attribute for root to set: " + std::strerror(errno);
-        }
-        ::close(fd);
-        return done;
-    }
+    bool setImmutable(bool on) { return setImmutableAttribute(_folder, on, _reason); }
 
     bool canCreateFile() const {
         const std::filesystem::path probe = _folder / ".write-probe";
@@ -73,5 +77,26 @@ class ReadOnlyFolder {
     std::filesystem::path _folder;
     bool _isImmutable = false;
     bool _isModeChanged = false;
+    std::string _reason;
+};
+
+class ImmutableFile {
+  public:
+    explicit ImmutableFile(const std::filesystem::path& file) : _file(file) {
+        _isImmutable = setImmutableAttribute(_file, true, _reason);
+    }
+    ~ImmutableFile() {
+        if (_isImmutable) setImmutableAttribute(_file, false, _reason);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+    bool isImmutable() const { return _isImmutable; }
+    /** Why the file could not be made immutable. */
+    const std::string& getReason() const { return _reason; }
+
+  private:
+    std::filesystem::path _file;
+    bool _isImmutable = false;
     std::string _reason;
 };

@@ -1,6 +1,8 @@
 // The save question's YES and the scene start that resumes from the saved game.
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -127,4 +129,77 @@ TEST_F(SaveResumeTest, AFailedSaveSaysSoInThePlayersLanguageAndKeepsTheOldSave) 
     }
     EXPECT_EQ(fileText(bricksFile()), oldBricks);
     EXPECT_EQ(fileText(_dataDir / "settings.plist"), oldStore);
+}
+
+TEST_F(SaveResumeTest, ASaveWhoseBricksFileCannotBeReplacedFailsAndTheResumeBringsTheOldSaveBack) {
+    layTwelveBricks();
+    saveNow();
+    ticks(300);
+    _scene->getBricks()->getBrickList().erase(11);
+    ImmutableFile immutable(bricksFile());
+    if (!immutable.isImmutable()) GTEST_SKIP() << immutable.getReason();
+
+    saveNow();  // the new bricks wait beside the old file, which cannot be replaced
+    EXPECT_EQ(toast(), "Could not save the current status.");
+    EXPECT_FALSE(fs::exists(_dataDir / "FileName.plist.pending"));
+    HelloWorld* resumed = resumeThroughTheButton();
+    ASSERT_NE(resumed, nullptr) << "the resume button says: " << toast();
+    EXPECT_EQ(resumed->getBricks()->getBrickList().size(), 12u);
+}
+
+TEST_F(SaveResumeTest, ASaveWithAFolderInTheBricksFilesPlaceFailsAndLeavesTheStoreAsItWas) {
+    layTwelveBricks();
+    saveNow();
+    ticks(300);
+    fs::remove(bricksFile());
+    fs::create_directory(bricksFile());
+    const std::map<std::string, SettingsValue> before = SettingsStore::getInstance().getAll();
+
+    _scene->getBricks()->getBrickList().erase(11);
+    saveNow();
+    EXPECT_EQ(toast(), "Could not save the current status.");
+    SettingsStore::getInstance().reload();
+    EXPECT_EQ(SettingsStore::getInstance().getAll(), before);
+    EXPECT_FALSE(fs::exists(_dataDir / "FileName.plist.pending"));
+}
+
+TEST_F(SaveResumeTest, AStoredLaunchXOutsideTheFieldResumesFromTheMiddle) {
+    const struct {
+        const char* name;
+        std::optional<int> stored;
+        float launchX;
+    } cases[] = {
+        {"none stored", std::nullopt, 160}, {"on the left wall", 0, 160}, {"left of it", -40, 160},
+        {"on the right wall", 320, 160},    {"far right", 1 << 30, 160},  {"in the field", 100, 100},
+    };
+    layTwelveBricks();
+    saveNow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore& store = SettingsStore::getInstance();
+        if (c.stored) {
+            store.setIntegerForKey("Fire_Pos_X", *c.stored);
+            store.flush();
+        } else {
+            eraseStoredKey("Fire_Pos_X");
+        }
+        HelloWorld* resumed = resumeInANewScene();
+        ASSERT_EQ(resumed->getBricks()->getBrickList().size(), 12u);
+        EXPECT_EQ(resumed->getBallSprite()->getPositionX(), c.launchX);
+        EXPECT_EQ(resumed->getBalls()->getFirstContactPos().x, c.launchX);
+        EXPECT_EQ(PlayerStatus::sharedInstance()->getFirePosX(), c.launchX);
+    }
+}
+
+TEST_F(SaveResumeTest, AResumeThatRestoresNoBrickLeavesTheNextSaveTheMiddleAsItsLaunchX) {
+    // Counters whose launch x is the left wall, beside no bricks file: the resume starts a new game, and a
+    // save before its first turn stores its launch x.
+    SettingsStore::getInstance().setIntegerForKey("Fire_Pos_X", 0);
+    SettingsStore::getInstance().flush();
+    _scene = resumeInANewScene();
+    _scene->doMenuItemClicked(dynamic_cast<UIMenu*>(_scene->getChildByTag(100)), MENU_TAG_START);
+    layTwelveBricks();
+    saveNow();
+    EXPECT_EQ(SettingsStore::getInstance().getIntegerForKey("Fire_Pos_X"), 160);
+    EXPECT_EQ(resumeInANewScene()->getBallSprite()->getPositionX(), 160);
 }

@@ -1,8 +1,9 @@
 // The real window: on a private X server, a mouse click on the zantic window reaches the game as a touch
-// at the design point under the pointer, a window run still plays its script, and F11 switches the window
-// to the whole screen and back.
+// at the design point under the pointer, a window run still plays its script, and F11 makes the window
+// itself fill the screen and gives it its size back, with no window manager to do it.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -49,22 +50,6 @@ TEST(Window, AClickArrivesAsATouchAtTheDesignPointUnderThePointer) {
     }
 }
 
-/** Polls the backend until it reports a resize to `expected` or `seconds` pass; the last size reported
-    (none when nothing was). */
-std::optional<engine::Size> awaitResizeTo(engine::SdlBackend& backend, const engine::Size& expected,
-                                          double seconds = 5.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    std::optional<engine::Size> last;
-    engine::InputEvent event;
-    while (std::chrono::steady_clock::now() < deadline && last != expected) {
-        while (backend.pollEvent(event)) {
-            if (event.type == engine::InputEvent::Type::Resized) last = engine::Size(event.x, event.y);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return last;
-}
-
 void pressF11() {
     SDL_Event press{};
     press.type = SDL_KEYDOWN;
@@ -73,8 +58,41 @@ void pressF11() {
     SDL_PushEvent(&press);
 }
 
-TEST(Window, F11FillsTheScreenAsAResizeAndF11AgainLeavesFullScreen) {
+/** The size the X server gives `window`, as xdotool reads it; none when it cannot say. */
+std::optional<engine::Size> serverWindowSize(const std::string& display, const std::string& window) {
+    const std::string geometry = runTool({"xdotool", "getwindowgeometry", window}, display, 10);
+    const std::size_t at = geometry.find("Geometry: ");
+    int width = 0, height = 0;
+    if (at == std::string::npos ||
+        std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height) != 2)
+        return std::nullopt;
+    return engine::Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+/** Polls the backend (so it handles the server's events) until the server gives the window `expected` and
+    the backend has reported a resize to it, or five seconds pass; the last size the server gave. `resized`
+    gets the last resize the backend reported. */
+std::optional<engine::Size> awaitServerSize(engine::SdlBackend& backend, const std::string& display,
+                                            const std::string& window, const engine::Size& expected,
+                                            std::optional<engine::Size>& resized) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::optional<engine::Size> size;
+    engine::InputEvent event;
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (backend.pollEvent(event)) {
+            if (event.type == engine::InputEvent::Type::Resized) resized = engine::Size(event.x, event.y);
+        }
+        size = serverWindowSize(display, window);
+        if (size == expected && resized == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return size;
+}
+
+TEST(Window, F11FillsTheScreenWithTheWindowItselfAndF11AgainGivesItsSizeBack) {
     if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(scenario::isOnPath("xdotool")) << "xdotool is not installed (scripts/setup installs it)";
+    // The private server has no window manager, so nothing but the game itself can resize its window.
     VirtualDisplay display;
     ASSERT_TRUE(display.start()) << "no X server could be started";
     ::setenv("DISPLAY", display.getName().c_str(), 1);
@@ -83,17 +101,29 @@ TEST(Window, F11FillsTheScreenAsAResizeAndF11AgainLeavesFullScreen) {
         engine::SdlBackend backend(false);
         ASSERT_TRUE(backend.isVideoReady()) << backend.getVideoProblem();
         ASSERT_TRUE(backend.openWindow("Zantic", 480, 720));
+        const std::string found =
+            runTool({"xdotool", "search", "--sync", "--name", "Zantic"}, display.getName(), 30);
+        const std::string window = found.substr(0, found.find('\n'));
+        ASSERT_FALSE(window.empty());
+        std::optional<engine::Size> resized;
+        EXPECT_EQ(serverWindowSize(display.getName(), window), engine::Size(480, 720));
         EXPECT_FALSE(backend.isFullscreen());
 
+        // The window the server shows, the frame the game draws for and the resize the game hears of all
+        // fill the virtual screen.
         pressF11();
-        EXPECT_EQ(awaitResizeTo(backend, {1024, 768}), engine::Size(1024, 768));  // the virtual screen
+        EXPECT_EQ(awaitServerSize(backend, display.getName(), window, {1024, 768}, resized),
+                  engine::Size(1024, 768));
         EXPECT_TRUE(backend.isFullscreen());
+        EXPECT_EQ(backend.getFramePixelSize(), engine::Size(1024, 768));
+        EXPECT_EQ(resized, engine::Size(1024, 768));
 
-        // The way back is the window manager's to size, and this bare server has none: only the mode is
-        // checked.
         pressF11();
-        awaitResizeTo(backend, {480, 720}, 0.5);
+        EXPECT_EQ(awaitServerSize(backend, display.getName(), window, {480, 720}, resized),
+                  engine::Size(480, 720));
         EXPECT_FALSE(backend.isFullscreen());
+        EXPECT_EQ(backend.getFramePixelSize(), engine::Size(480, 720));
+        EXPECT_EQ(resized, engine::Size(480, 720));
     }
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("DISPLAY");

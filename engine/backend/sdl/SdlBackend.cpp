@@ -143,8 +143,28 @@ void SdlBackend::applyWindowIcon() {
 
 void SdlBackend::toggleFullscreen() {
     if (!_window || _headless) return;
-    // The desktop's own mode: no mode switch, and the window's new size arrives as a resize.
-    if (SDL_SetWindowFullscreen(_window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    // The desktop's own mode: no mode switch, and the window's new size arrives as a resize. Only a window
+    // manager acts on the request, though: without one the window would keep its size while SDL draws for
+    // the whole screen. So the window is also placed over the screen, and put back, by hand.
+    WindowPlace& before = _placeBeforeFullscreen;
+    if (isFullscreen()) {
+        if (SDL_SetWindowFullscreen(_window, 0) != 0) {
+            logError("cannot leave full screen: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowSize(_window, before.width, before.height);
+        SDL_SetWindowPosition(_window, before.x, before.y);
+        return;
+    }
+    SDL_GetWindowPosition(_window, &before.x, &before.y);
+    SDL_GetWindowSize(_window, &before.width, &before.height);
+    SDL_Rect screen;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
+        SDL_SetWindowPosition(_window, screen.x, screen.y);
+        SDL_SetWindowSize(_window, screen.w, screen.h);
+    }
+    if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         logError("cannot switch full screen: %s", SDL_GetError());
     }
 }

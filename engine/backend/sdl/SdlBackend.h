@@ -80,6 +80,10 @@ class SdlBackend : public Backend {
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     Size _requestedSize;
+    struct WindowPlace {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    WindowPlace _placeBeforeFullscreen;
     std::string _iconPath;
     SdlTextureStore _textures;
     std::unique_ptr<TtfFontProvider> _fonts;

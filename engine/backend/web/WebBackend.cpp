@@ -86,6 +86,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* us
     InputEvent change;
     change.type = event->hidden ? InputEvent::Type::Background : InputEvent::Type::Foreground;
     self(userData)->pushEvent(change);
+    if (event->hidden) self(userData)->pageHidden();
     return EM_FALSE;
 }
 
@@ -210,6 +211,12 @@ void WebBackend::pointer(InputEvent::Type type, double clientX, double clientY) 
     event.x = static_cast<float>((clientX - box[0]) * _width / box[2]);
     event.y = static_cast<float>((clientY - box[1]) * _height / box[3]);
     _events.push_back(event);
+}
+
+void WebBackend::pageHidden() {
+    // A copy: the frame run may end the game, and this backend with it.
+    const std::function<void()> handler = _onHidden;
+    if (handler) handler();
 }
 
 void WebBackend::pageResized() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,11 @@ class WebBackend : public Backend {
     void sleepSeconds(double) override {}
     bool isRealTime() const override { return !_headless; }
 
+    /** Called when the page is hidden, after its event is queued: the browser draws no more frames for a
+        hidden page, so the owner runs one now to hear it (the music stops, the game pauses). */
+    void setHiddenHandler(std::function<void()> handler) { _onHidden = std::move(handler); }
+    void pageHidden();
+
     /** Queues an event as the page's listeners do. */
     void pushEvent(const InputEvent& event) { _events.push_back(event); }
 
@@ -82,6 +88,7 @@ class WebBackend : public Backend {
     WebGlRenderer _renderer;
     std::unique_ptr<AudioDevice> _audio;
     std::deque<InputEvent> _events;
+    std::function<void()> _onHidden;
 };
 
 }  // namespace engine

@@ -123,6 +123,22 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(getLogLines().empty());
 }
 
+TEST_F(FileUtilsTest, TheDurabilityHookHearsOfEveryChangeMadeAndOfNoneThatFailed) {
+    FileUtils& files = FileUtils::getInstance();
+    std::vector<std::string> heard;
+    files.setDurabilityHook([&heard](const std::string& path) { heard.push_back(path); });
+    const std::string saved = pathOf("save.dat"), moved = pathOf("moved.dat");
+    EXPECT_TRUE(files.writeFileAtomically(saved, "one"));
+    EXPECT_TRUE(files.renameFile(saved, moved));
+    EXPECT_TRUE(files.removeFile(moved));
+    // Refused changes leave nothing to copy out.
+    EXPECT_FALSE(files.writeFileAtomically(pathOf("no-folder/x.dat"), "x"));
+    EXPECT_FALSE(files.renameFile(saved, moved));
+    files.setDurabilityHook({});
+    EXPECT_EQ(heard, (std::vector<std::string>{saved, moved, moved}));
+    clearLog();
+}
+
 struct FailedWriteCase {
     const char* name;
     // Prepares the folder and returns the path to write to.

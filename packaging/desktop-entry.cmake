@@ -1,0 +1,25 @@
+# Writes the installed menu entry (run at install time; see install.cmake for the variables). Under a prefix
+# whose bin folder is on the PATH and whose icons are in the icon theme's search path, the entry names the
+# game and its icon by name, which keeps working wherever the desktop finds them; elsewhere only full
+# paths can be found.
+set(prefix "${CMAKE_INSTALL_PREFIX}")
+string(REGEX REPLACE "/+$" "" prefix "${prefix}")
+set(home "$ENV{HOME}")
+string(REGEX REPLACE "/+$" "" home "${home}")
+set(by_name OFF)
+if(ZANTIC_BINDIR STREQUAL "bin" AND ZANTIC_DATADIR STREQUAL "share")
+  foreach(searched /usr /usr/local "${home}/.local")
+    if(prefix STREQUAL searched)
+      set(by_name ON)
+    endif()
+  endforeach()
+endif()
+if(by_name)
+  set(ZANTIC_EXEC zantic)
+  set(ZANTIC_ICON zantic)
+else()
+  set(ZANTIC_EXEC "${prefix}/${ZANTIC_BINDIR}/zantic")
+  set(ZANTIC_ICON "${prefix}/${ZANTIC_ICONDIR}/zantic.png")
+endif()
+configure_file("${ZANTIC_DESKTOP_TEMPLATE}" "${ZANTIC_DESKTOP_OUTPUT}" @ONLY)
+file(INSTALL "${ZANTIC_DESKTOP_OUTPUT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${ZANTIC_DATADIR}/applications")
