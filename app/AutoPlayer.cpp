@@ -64,11 +64,29 @@ void AutoPlayer::decide(HelloWorld* scene, std::uint64_t tick) {
     if (_answered && _answered->getParent() != scene) _answered = nullptr;
     if (_watched && _watched->getParent() != scene) _watched = nullptr;
 
+    // One look over the scene's children finds the questions and the overlays by their tags: a cast of
+    // every child, or a walk for each tag, each tick, would cost more than the rest of the player.
+    Node* result = nullptr;
+    Node* continueDialog = nullptr;
+    Node* titleMenu = nullptr;
+    Node* pauseOverlay = nullptr;
+    _questions.clear();
+    for (Node* child : scene->getChildren()) {
+        const int tag = child->getTag();
+        if (isQuestionTag(tag)) {
+            _questions.push_back(child);
+        } else if (tag == SCENE_TAG_RESULT_SCREEN && !result) {
+            result = child;
+        } else if (tag == SCENE_TAG_CONTINUE_DIALOG && !continueDialog) {
+            continueDialog = child;
+        } else if (tag == SCENE_TAG_TITLE_MENU && !titleMenu) {
+            titleMenu = child;
+        } else if (tag == SCENE_TAG_PAUSE_OVERLAY && !pauseOverlay) {
+            pauseOverlay = child;
+        }
+    }
     // The topmost screen takes the touch, as it would take a finger's.
-    const std::vector<Node*>& children = scene->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        // The tag first: a cast of every child each tick would cost more than the rest of the player.
-        if (!isQuestionTag((*it)->getTag())) continue;
+    for (auto it = _questions.rbegin(); it != _questions.rend(); ++it) {
         if (auto* question = dynamic_cast<UIPopUp*>(*it)) {
             if (question == _answered.get()) return;
             const int button =
@@ -80,19 +98,19 @@ void AutoPlayer::decide(HelloWorld* scene, std::uint64_t tick) {
     Node* overlay = nullptr;
     const Node* panel = nullptr;
     int button = 0;
-    if (auto* result = dynamic_cast<UIResult*>(scene->getChildByTag(SCENE_TAG_RESULT_SCREEN))) {
-        overlay = result;
-        panel = result->getButtonPanel();
+    if (auto* resultScreen = dynamic_cast<UIResult*>(result)) {
+        overlay = resultScreen;
+        panel = resultScreen->getButtonPanel();
         button = UIResult::kRetryButtonTag;
-    } else if (auto* endGame = dynamic_cast<UIEndGame*>(scene->getChildByTag(SCENE_TAG_CONTINUE_DIALOG))) {
+    } else if (auto* endGame = dynamic_cast<UIEndGame*>(continueDialog)) {
         overlay = endGame;
         panel = endGame->getPanel();
         button = UIEndGame::kContinueButtonTag;
-    } else if (auto* menu = dynamic_cast<UIMenu*>(scene->getChildByTag(SCENE_TAG_TITLE_MENU))) {
+    } else if (auto* menu = dynamic_cast<UIMenu*>(titleMenu)) {
         overlay = menu;
         panel = menu->getButtonPanel();
         button = UIMenu::kStartButtonTag;
-    } else if (scene->getChildByTag(SCENE_TAG_PAUSE_OVERLAY)) {
+    } else if (pauseOverlay) {
         return;  // never opened by this player; whoever opened it closes it
     }
     if (overlay) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <random>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -54,6 +55,7 @@ class AutoPlayer {
 
     std::mt19937 _random;
     std::deque<Step> _steps;
+    std::vector<engine::Node*> _questions;  // kept between looks for its memory
     // The overlay being looked at, and the one answered (never touched again while it stays).
     engine::RefPtr<engine::Node> _watched;
     engine::RefPtr<engine::Node> _answered;

@@ -185,6 +185,17 @@ const Option kOptions[] = {
          out.showNotices = true;
          return std::string();
      }},
+    {"--renderer", "auto|software|accelerated",
+     "the window's renderer; auto (default): SDL_RENDER_DRIVER if set, else\n"
+     "the graphics card's, or the software one where OpenGL would be drawn\n"
+     "in software",
+     nullptr,
+     [](const std::string& value, CommandLineOptions& out) {
+         if (value != "auto" && value != "software" && value != "accelerated")
+             return badValue(value, "auto, software or accelerated");
+         out.renderer = value;
+         return std::string();
+     }},
     {"--help", nullptr, "shows this help and exits", nullptr,
      [](const std::string&, CommandLineOptions& out) {
          out.help = true;

@@ -25,6 +25,7 @@ struct CommandLineOptions {
     bool verbose = false;                // debug lines on stderr too
     std::string recordFile;              // empty: the session is not recorded
     bool showNotices = false;            // the host's notices stand over the game even headless
+    std::string renderer = "auto";       // auto, software or accelerated
     bool help = false;
     bool version = false;
 };

@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
         engine::automation::StartupProfile::Scope scope(engine::automation::StartupProfile::Part::Backend);
         sdl = std::make_unique<engine::SdlBackend>(options.headless);
     }
+    engine::RendererChoice renderer = engine::RendererChoice::Auto;
+    engine::parseRendererChoice(options.renderer, renderer);
+    sdl->setRendererChoice(renderer);
     if (!options.headless && !sdl->isVideoReady()) {
         std::fprintf(stderr,
                      "zantic: no display to open a window on (%s); use --headless to run without one\n",

@@ -14,6 +14,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
+#include "playfield/BallUnit.h"
 #include "playfield/Balls.h"
 #include "playfield/Bricks.h"
 #include "playfield/Monster.h"
@@ -95,6 +96,14 @@ inline int refillField(HelloWorld* scene, int hp) {
     return added;
 }
 
+/** Balls of the list still flying. */
+inline int flyingBallCount(HelloWorld* scene) {
+    int flying = 0;
+    for (BallUnit* ball : scene->getBalls()->getBallList())
+        flying += ball && ball->getBallState() == BALL_STATE_MOVE;
+    return flying;
+}
+
 /** `count` balls flying flat between the walls at spread heights, so the volley never ends. */
 inline void addFlatBalls(HelloWorld* scene, int count) {
     HelloWorldTestAccess::setGameState(scene, GAME_SHOOTING);
@@ -106,6 +115,20 @@ inline void addFlatBalls(HelloWorld* scene, int count) {
         scene->getBalls()->ballsMake(engine::Vec2(x, y), 1, 8.0f, i % 2 ? 0.0f : 3.1415927f, true,
                                      engine::Color4B::WHITE, 40.0f);
     }
+}
+
+/** Puts `count` balls in flight again when some have landed or the volley has ended (a flat ball is
+    nudged off the level now and then, and on an empty field nothing sends it back up); returns whether it
+    had to. */
+inline bool keepBallsFlying(HelloWorld* scene, int count) {
+    if (scene->getGameState() == GAME_SHOOTING && flyingBallCount(scene) == count) return false;
+    auto& balls = scene->getBalls()->getBallList();
+    for (BallUnit* ball : balls) {
+        if (ball) ball->removeFromParent();
+    }
+    balls.clear();
+    addFlatBalls(scene, count);
+    return true;
 }
 
 }  // namespace bench

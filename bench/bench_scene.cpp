@@ -1,4 +1,5 @@
-// The game scene's tick (`onDraw`) with many balls in flight, on an empty and on a full field.
+// The game scene's tick (`onDraw`) with many balls in flight, on an empty and on a full field; balls that
+// land are put back between timed ticks, so every tick timed moves the same number.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -37,12 +38,23 @@ void runOnDraw(benchmark::State& state, bool fullField, bool plainWalk = false) 
     } else {
         bench::clearBricks(world.scene);
     }
-    bench::addFlatBalls(world.scene, static_cast<int>(state.range(0)));
+    const int balls = static_cast<int>(state.range(0));
+    bench::addFlatBalls(world.scene, balls);
+    int refills = 0;
     for (auto _ : state) {
         world.scene->onDraw(kTickSeconds);
         AutoreleasePool::getInstance().drain();
+        // Every tick timed is one of `balls` balls in flight: the landed ones are put back off the clock.
+        if (bench::flyingBallCount(world.scene) < balls || world.scene->getGameState() != GAME_SHOOTING) {
+            state.PauseTiming();
+            bench::keepBallsFlying(world.scene, balls);
+            AutoreleasePool::getInstance().drain();
+            ++refills;
+            state.ResumeTiming();
+        }
     }
-    state.counters["balls"] = static_cast<double>(world.scene->getBalls()->getBallList().size());
+    state.counters["balls"] = static_cast<double>(bench::flyingBallCount(world.scene));
+    state.counters["refills"] = refills;
     state.counters["bricks"] = static_cast<double>(world.scene->getBricks()->getBrickList().size());
 }
 

@@ -1,7 +1,10 @@
 // The soak: one game scene played by the autoplayer for thousands of turns, every game over continued, so
-// that whatever grows with the length of a game shows. Prints, for two sample turns, the tick cost per
-// ball in flight, the resident memory, the scene's node count and the live objects, with the live bricks
-// and balls that explain what may grow. Millions of ticks: minutes in a release build, not part of CI.
+// that whatever grows with the length of a game shows. Prints, for two sample turns, the ticks a turn
+// takes, the resident memory, the scene's node count and the live objects, with the live bricks and balls
+// that explain what may grow; and the CPU time of a tick on a fixed field (every row full, 100 and then
+// 1,000 balls in flight) in a fresh scene before the game and again after it, which, unlike the game's
+// own ticks, does not move with the seed or with what the game happens to have on the field.
+// Millions of ticks: minutes in a release build, not part of CI.
 // Usage: bench_soak [TURNS [SEED]]   (default 2000 turns, seed 1; the first sample is turn 100)
 #include <unistd.h>
 
@@ -14,16 +17,19 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/GameApplication.h"
 #include "app/TurnCounter.h"
+#include "bench/BenchField.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Runner.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "platform/DeviceServices.h"
@@ -67,6 +73,7 @@ int flyingBalls(const HelloWorld* scene) {
 
 struct Sample {
     std::uint64_t turn = 0;
+    std::uint64_t ticks = 0;      // every tick of the sample's turns
     double tickSeconds = 0;       // ticks of the sample's turns with a ball in flight
     double ballTicks = 0;         // balls in flight summed over those ticks
     std::uint64_t busyTicks = 0;  // those ticks
@@ -76,6 +83,7 @@ struct Sample {
     std::size_t bricks = 0;
     int totalBalls = 0;
     double nsPerBall() const { return ballTicks > 0 ? tickSeconds * 1e9 / ballTicks : 0; }
+    double ticksPerTurn() const { return static_cast<double>(ticks) / static_cast<double>(kSampleTurns); }
 };
 
 /** Times every tick between two calls of the runner's hook and takes the counts at the sample turns. */
@@ -91,6 +99,7 @@ class SoakMeter {
         const Clock::time_point now = Clock::now();
         for (Sample& sample : _samples) {
             // The ticks of turns turn − 9 … turn, that is, while turn − 10 … turn − 1 are done.
+            if (turns + kSampleTurns >= sample.turn && turns < sample.turn) ++sample.ticks;
             if (_flyingBefore > 0 && turns + kSampleTurns >= sample.turn && turns < sample.turn) {
                 sample.tickSeconds += std::chrono::duration<double>(now - _lastEnd).count();
                 sample.ballTicks += _flyingBefore;
@@ -121,6 +130,46 @@ class SoakMeter {
     Clock::time_point _lastEnd = Clock::now();
     int _flyingBefore = 0;
 };
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/** The CPU time of one tick of a fresh game scene with every row full and `balls` balls in flight, in
+    microseconds: the median of five runs of `ticks` ticks after one to warm up. Leaves that scene running. */
+double fixedFieldTickMicroseconds(int balls, int ticks) {
+    Director& director = Director::getInstance();
+    director.replaceScene(HelloWorld::createScene());
+    AutoreleasePool::getInstance().drain();
+    HelloWorld* scene = currentScene;
+    bench::fillField(scene);
+    bench::addFlatBalls(scene, balls);
+    std::vector<double> runs;
+    // The first run warms the caches and is not counted.
+    for (int run = 0; run < 6; ++run) {
+        double seconds = 0;
+        for (int t = 0; t < ticks; ++t) {
+            const double start = threadCpuSeconds();
+            scene->onDraw(kTickSeconds);
+            seconds += threadCpuSeconds() - start;
+            bench::keepBallsFlying(scene, balls);
+            AutoreleasePool::getInstance().drain();
+        }
+        if (run > 0) runs.push_back(seconds * 1e6 / ticks);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+struct FixedField {
+    double hundred = 0, thousand = 0;  // µs a tick
+};
+
+FixedField measureFixedField() {
+    return {fixedFieldTickMicroseconds(100, 600), fixedFieldTickMicroseconds(1000, 120)};
+}
 
 void figure(const char* name, double value) {
     std::printf("figure %s %.10g\n", name, value);
@@ -159,11 +208,19 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     std::uint64_t reported = 0, ticks = 0;
     Runner runner(backend, application);
+    FixedField fieldBefore, fieldAfter;
     runner.setTickHook([&](std::uint64_t tick) {
         ticks = tick - 1;
+        if (tick == 1) {
+            // Before the game, in a fresh process; then the game starts from a new scene of its own.
+            fieldBefore = measureFixedField();
+            director.replaceScene(HelloWorld::createScene());
+            AutoreleasePool::getInstance().drain();
+        }
         counter.observe();
         meter.beforeTick(counter.getCount());
         if (counter.getCount() >= turns) {
+            fieldAfter = measureFixedField();
             director.end();
             return;
         }
@@ -198,13 +255,24 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(last.turn));
     for (const Sample* s : {&first, &last}) {
         std::printf(
-            "soak: turn %llu: %.1f ns per ball in flight over %llu ticks (at most %d in flight), "
-            "%ld KB resident, %ld nodes (%ld of them the bricks'), %ld live objects, %zu bricks, %d balls\n",
-            static_cast<unsigned long long>(s->turn), s->nsPerBall(),
+            "soak: turn %llu: %.1f ticks a turn, %.1f ns per ball in flight over %llu ticks (at most %d in "
+            "flight), %ld KB resident, %ld nodes (%ld of them the bricks'), %ld live objects, %zu bricks, "
+            "%d balls\n",
+            static_cast<unsigned long long>(s->turn), s->ticksPerTurn(), s->nsPerBall(),
             static_cast<unsigned long long>(s->busyTicks), s->mostFlying, s->residentKb, s->nodes,
             s->brickNodes, s->liveObjects, s->bricks, s->totalBalls);
     }
+    std::printf(
+        "soak: a tick of a fixed full field, CPU time: %.1f µs with 100 balls, %.1f µs with 1,000 "
+        "before the game; %.1f µs and %.1f µs after it\n",
+        fieldBefore.hundred, fieldBefore.thousand, fieldAfter.hundred, fieldAfter.thousand);
     figure("soak_turns", static_cast<double>(turns));
+    figure("soak_ticks_per_turn_first", first.ticksPerTurn());
+    figure("soak_ticks_per_turn_last", last.ticksPerTurn());
+    figure("soak_field_100_us_first", fieldBefore.hundred);
+    figure("soak_field_100_us_last", fieldAfter.hundred);
+    figure("soak_field_1000_us_first", fieldBefore.thousand);
+    figure("soak_field_1000_us_last", fieldAfter.thousand);
     figure("soak_ticks", static_cast<double>(ticks));
     figure("soak_tick_ns_per_ball_first", first.nsPerBall());
     figure("soak_tick_ns_per_ball_last", last.nsPerBall());

@@ -1,4 +1,5 @@
-// Frame time in a real window on the software renderer: a full field of bricks, every row in view, that
+// Frame time in a real window, on the software renderer unless SDL_RENDER_DRIVER names another (the
+// renderer used is printed): a full field of bricks, every row in view, that
 // break under 120 balls in flight and are put back. Run under a display (for example Xvfb); prints the
 // median and the slowest update-plus-draw-plus-present times, and "figure" lines for the table.
 #include <algorithm>
@@ -66,15 +67,16 @@ int main(int argc, char** argv) {
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
-    std::printf(
-        "window 480x720, software renderer, %d bricks (%d broke and were put back), %zu balls, %d frames\n",
-        static_cast<int>(scene->getBricks()->getBrickList().size()), putBack,
-        scene->getBalls()->getBallList().size(), frames);
+    std::printf("window 480x720, %s renderer, %d bricks (%d broke and were put back), %zu balls, %d frames\n",
+                backend.getRendererName().c_str(),
+                static_cast<int>(scene->getBricks()->getBrickList().size()), putBack,
+                scene->getBalls()->getBallList().size(), frames);
     std::printf(
         "update+draw per frame: mean %.2f ms, median %.2f ms, p99 %.2f ms, max %.2f ms (budget 16.7 ms)\n",
         mean, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
     std::printf("figure frame_median_ms %.3f\nfigure frame_p99_ms %.3f\nfigure bricks_broken %d\n",
                 sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], putBack);
+    std::printf("figure window_renderer %s\n", backend.getRendererName().c_str());
     director.shutdown();
     return 0;
 }

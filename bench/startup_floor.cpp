@@ -1,5 +1,5 @@
 // The floor of start-up time: a bare SDL program that opens a window with the renderer zantic would pick
-// (the same hints and fallbacks), clears it and presents once, then prints its time like
+// (the same hints, choice and fallbacks), clears it and presents once, then prints its time like
 // `ZANTIC_PRINT_STARTUP=1 zantic` does. Headless (the default): SDL's offscreen driver and the software
 // renderer, as `zantic --headless`; with --window, a real window on the display.
 #include <SDL2/SDL.h>
@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/backend/sdl/WindowRenderer.h"
 
 int main(int argc, char** argv) {
     const auto entry = std::chrono::steady_clock::now();
@@ -23,11 +25,10 @@ int main(int argc, char** argv) {
     SDL_Window* sdlWindow =
         SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 720, flags);
     SDL_Renderer* renderer = nullptr;
-    if (sdlWindow && window) {
-        renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (sdlWindow) {
+        renderer = engine::createWindowRenderer(
+            sdlWindow, window ? engine::RendererChoice::Auto : engine::RendererChoice::Software);
     }
-    if (sdlWindow && !renderer) renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::fprintf(stderr, "startup_floor: %s\n", SDL_GetError());
         return 1;

@@ -185,6 +185,9 @@ Node* UIMenu::hitButton(const Vec2& location) const {
 }
 
 bool UIMenu::onTouchBegan(Touch* touch, Event*) {
+    // Once start has been chosen the menu only waits to report it; the claim still keeps the playfield
+    // from hearing the touch.
+    if (isLeaving()) return true;
     if (Node* hit = hitButton(touch->getLocation())) {
         switch (hit->getTag()) {
             case kShareButtonTag:
@@ -208,6 +211,8 @@ void UIMenu::onTouchMoved(Touch*, Event*) {}
 void UIMenu::onTouchCancelled(Touch*, Event*) {}
 
 void UIMenu::onTouchEnded(Touch* touch, Event*) {
+    // A second start would report twice, and a leaderboard or share would act under a leaving menu.
+    if (isLeaving()) return;
     Node* hit = hitButton(touch->getLocation());
     if (hit == nullptr) return;
     AudioEngine::getInstance().playEffect("sounds/button.mp3", false, 1.0f, 0.0f, 1.0f);

@@ -69,6 +69,8 @@ class UIMenu : public engine::Node {
     int getHitSide() const { return _hitSide; }
 
   private:
+    /** Whether the start's leave move, the only action the menu runs on itself, is under way. */
+    bool isLeaving() const { return getNumberOfRunningActions() != 0; }
     /** Whether `panel` is still one of this menu's children (a listener may strip the menu). */
     bool ownsPanel(const engine::Node* panel) const;
     engine::Node* hitButton(const engine::Vec2& location) const;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/runtime/Director.h"
+
 namespace engine::automation {
 
 namespace {
@@ -70,7 +72,10 @@ void StartupProfile::finishRun() {
     if (!_enabled) return;
     const auto ns =
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-    std::fprintf(stderr, "startup: run ended (monotonic %lld ns)\n", static_cast<long long>(ns));
+    const Director& director = Director::getInstance();
+    std::fprintf(stderr, "startup: run ended (monotonic %lld ns) after %llu ticks and %llu frames\n",
+                 static_cast<long long>(ns), static_cast<unsigned long long>(director.getTickCount()),
+                 static_cast<unsigned long long>(director.getPresentedFrameCount()));
     std::fflush(stderr);
 }
 

@@ -149,6 +149,7 @@ void Director::drawFrame() {
     const View* view = getView();
     if (!_backend || !view) return;
     _backend->present(_renderList, view->getDesignToPixels());
+    ++_presentedFrames;
     if (_captures.empty()) return;
     std::vector<Capture> captures;
     captures.swap(_captures);
@@ -180,6 +181,7 @@ void Director::reset() {
     _transitionElapsed = 0;
     _captures.clear();
     _tickCount = 0;
+    _presentedFrames = 0;
     _ending = false;
     _animating = true;
     EventDispatcher::getInstance().setEnabled(true);

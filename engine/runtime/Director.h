@@ -66,6 +66,8 @@ class Director {
     /** One fixed step: timers, actions, transition progress, then the autorelease pool. */
     void tick();
     std::uint64_t getTickCount() const { return _tickCount; }
+    /** Frames handed to the backend so far. */
+    std::uint64_t getPresentedFrameCount() const { return _presentedFrames; }
 
     /** Builds the frame's triangle list of the running scene (and the transition). */
     void buildFrame();
@@ -107,6 +109,7 @@ class Director {
     int _transitionElapsed = 0;
 
     std::uint64_t _tickCount = 0;
+    std::uint64_t _presentedFrames = 0;
     RenderList _renderList;
     std::vector<Capture> _captures;
 };

@@ -25,6 +25,7 @@ TEST(CommandLine, ValuesReachTheirFieldsWhetherJoinedBySpaceOrEquals) {
                  {"--reward-ads", "manual"},
                  {"--store-link", "https://example.org/z"},
                  {"--turns", "3"},
+                 {"--renderer", "software"},
              }) {
             if (joined) {
                 arguments.push_back(name + "=" + value);
@@ -47,6 +48,7 @@ TEST(CommandLine, ValuesReachTheirFieldsWhetherJoinedBySpaceOrEquals) {
         EXPECT_EQ(options.rewardAds, RewardAdsMode::Manual);
         EXPECT_EQ(options.storeLink, "https://example.org/z");
         EXPECT_EQ(options.turns, 3u);
+        EXPECT_EQ(options.renderer, "software");
         EXPECT_TRUE(options.headless && options.autoplay && options.endlessContinue && options.verbose &&
                     options.help && options.version);
     }
@@ -58,6 +60,7 @@ TEST(CommandLine, DefaultsHoldAndARepeatedOptionKeepsItsLastValue) {
     EXPECT_EQ(none.dataDir, CommandLine::getDefaultDataDir());
     EXPECT_EQ(none.frameWidth, 480);
     EXPECT_EQ(none.frameHeight, 720);
+    EXPECT_EQ(none.renderer, "auto");
     EXPECT_FALSE(none.headless || none.autoplay || none.help);
     EXPECT_EQ(parsed({"--seed", "1", "--seed=2"}).seed, 2u);
 }
@@ -71,6 +74,7 @@ TEST(CommandLine, AMistakeNamesTheOptionAndWhatWasWrong) {
         {{"--seed", "1x"}, "option --seed: bad value \"1x\""},
         {{"--frame-size", "480x16385"}, "option --frame-size: \"480x16385\" is too large"},
         {{"--data-dir="}, "option --data-dir: bad value \"\""},
+        {{"--renderer", "opengl"}, "option --renderer: bad value \"opengl\" (expected auto, software or"},
     };
     for (const auto& [arguments, message] : cases) {
         CommandLineOptions options;
@@ -87,7 +91,7 @@ TEST(CommandLine, HelpGivesEachOptionOneLineThatStartsWithIt) {
     for (const char* option :
          {"--headless", "--seed N", "--data-dir DIR", "--lang en|ko|ja", "--frame-size WxH", "--script FILE",
           "--max-ticks N", "--reward-ads auto|manual", "--store-link URL", "--autoplay", "--turns N",
-          "--endless-continue", "--help", "--version"}) {
+          "--endless-continue", "--renderer auto|software|accelerated", "--help", "--version"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     EXPECT_NE(help.find("(default: " + CommandLine::getDefaultDataDir() + ")"), std::string::npos) << help;

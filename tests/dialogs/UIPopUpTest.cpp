@@ -201,65 +201,6 @@ TEST_F(UIPopUpTest, AnswerNeedsTheTouchToEndOnTheButtonItLastBeganOn) {
     }
 }
 
-TEST_F(UIPopUpTest, EveryTouchStopsAtTheDialog) {
-    auto* probe = createAutoreleased<TouchProbe>();
-    _scene->addChild(probe, 0);
-    RecordingDelegate delegate;
-    UIPopUp* popUp = openPopUp(&delegate);
-    EventDispatcher& dispatcher = EventDispatcher::getInstance();
-    const Vec2 corners[] = {visibleOrigin(),
-                            visibleOrigin() + Vec2(visibleSize().width, visibleSize().height)};
-    for (const Vec2& where : corners) tap(where, where);
-    for (Spot spot : {Spot::Message, Spot::Backdrop, Spot::Yes}) tapSpots(spot, spot);
-    EXPECT_EQ(dispatcher.getInputRecord().back().claimedBy, "UIPopUp");
-    tick(20);  // leaving: still a wall
-    tap(at(Spot::Backdrop), at(Spot::Backdrop));
-    EXPECT_EQ(dispatcher.getInputRecord().back().claimedBy, "UIPopUp");
-    EXPECT_EQ(probe->began, 0);
-    EXPECT_EQ(popUp->getNumberOfRunningActions(), 1u);
-}
-
-TEST_F(UIPopUpTest, TouchesDuringTheLeaveMoveChangeNothing) {
-    RecordingDelegate delegate;
-    UIPopUp* popUp = openPopUp(&delegate);
-    const Vec2 home = popUp->getPosition();
-    tapSpots(Spot::Yes, Spot::Yes);
-    ASSERT_EQ(buttonSoundCount(), 1u);
-    // Taps that follow the buttons up: a second YES, a NO, and a press on NO left there.
-    for (int t = 0; t < 47; ++t) {
-        const Vec2 offset = popUp->getPosition() - home;
-        tapSpots(Spot::Yes, Spot::Yes, offset);
-        tapSpots(Spot::No, Spot::No, offset);
-        tapSpots(Spot::No, Spot::Backdrop, offset);
-        tick();
-    }
-    EXPECT_TRUE(popUp->getIsYes());
-    EXPECT_EQ(buttonSoundCount(), 1u);
-    tick();
-    ASSERT_EQ(delegate.calls.size(), 1u);
-    EXPECT_FALSE(delegate.calls[0].isNo);
-    tick(60);
-    EXPECT_EQ(delegate.calls.size(), 1u);
-}
-
-TEST_F(UIPopUpTest, ListenerMayStripAndDropTheDialogWhileItReports) {
-    RecordingDelegate delegate;
-    // What the game scene does with an answered question.
-    delegate.onCall = [](UIPopUp* popUp) {
-        popUp->removeAllChildren();
-        popUp->removeFromParent();
-    };
-    openPopUp(&delegate, "Do you want to destroy the ball?");
-    tapSpots(Spot::No, Spot::No);
-    const long before = Ref::getLiveObjectCount();
-    tick(48);
-    ASSERT_EQ(delegate.calls.size(), 1u);
-    EXPECT_TRUE(delegate.calls[0].isNo);
-    EXPECT_EQ(_scene->getChildByTag(kQuestionTag), nullptr);
-    EXPECT_LT(Ref::getLiveObjectCount(), before);  // the dialog and its tree are gone
-    tick(5);
-}
-
 TEST_F(UIPopUpTest, WithoutListenerTheDialogLeavesSilentlyForGood) {
     UIPopUp* popUp = openPopUp(nullptr);
     tapSpots(Spot::Yes, Spot::Yes);

@@ -201,6 +201,14 @@ TEST(SavedGameScenario, ASecondCopyOnTheSameDataFolderPlaysButWritesNothingThere
     EXPECT_EQ(log.rfind(firstLog, 0), 0u) << "the first copy's log goes on:\n" << log;
     EXPECT_EQ(log.find(told), std::string::npos) << log;
 
+    // Where notices show, the second copy says it over its title menu.
+    const scenario::ScenarioRun shown = scenario::runZantic(
+        {"--show-notices"}, "@30 dump told.json\n@31 quit\n", scenario::ScenarioOptions::onData(data.path()));
+    const std::vector<std::string> notice = scenario::noticeTexts(shown.dump("told.json"));
+    ASSERT_FALSE(notice.empty()) << shown.stderrText;
+    EXPECT_EQ(notice.front(), "Zantic is already running");
+    EXPECT_NE(std::find(notice.begin(), notice.end(), data.path().string() + "/"), notice.end());
+
     // The system gives the folder up with the first copy, however it ends: the next copy saves.
     first.kill();
     const scenario::ScenarioRun third =

@@ -300,6 +300,16 @@ struct ScenarioRun {
     fs::path file(const std::string& name) const { return workDir / name; }
 };
 
+/** The texts of the labels of the notice shown over the scene; empty when none shows. */
+inline std::vector<std::string> noticeTexts(const Json& dump) {
+    std::vector<std::string> texts;
+    for (const auto& node : dump["nodes"]) {
+        const std::string path = node["path"];
+        if (path.rfind("NoticeOverlay/", 0) == 0 && node["text"].is_string()) texts.push_back(node["text"]);
+    }
+    return texts;
+}
+
 /** Whether the dump's audio record has the sound effect `file` played. */
 inline bool playedEffect(const Json& dump, const std::string& file) {
     for (const Json& effect : dump["audio"]["effects"]) {

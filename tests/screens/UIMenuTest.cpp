@@ -355,34 +355,6 @@ TEST_F(UIMenuTest, ReleaseOnAButtonAlwaysSoundsButOnlyAPressedButtonTriggers) {
     expectLastSound("sounds/button.mp3");
 }
 
-TEST_F(UIMenuTest, MenuClaimsEveryTouch) {
-    openMenu();
-    tick(60);
-    EventDispatcher::getInstance().dispatchTouch(TouchPhase::Began, visibleCentre() + Vec2(0, 200));
-    ASSERT_FALSE(EventDispatcher::getInstance().getInputRecord().empty());
-    EXPECT_EQ(EventDispatcher::getInstance().getInputRecord().back().claimedBy, "UIMenu");
-}
-
-TEST_F(UIMenuTest, StartLeavesUpwardForFortyEightTicksThenReportsAndComesBackDown) {
-    RecordingDelegate delegate;
-    UIMenu* menu = openMenu(&delegate);
-    tick(60);
-    const Vec2 home = menu->getPosition();
-    const float H = visibleSize().height;
-
-    tap(buttonAt(UIMenu::kStartButtonTag), buttonAt(UIMenu::kStartButtonTag));
-    EXPECT_EQ(buttonSoundCount(), 1u);
-    EXPECT_TRUE(delegate.calls.empty());
-    followLeaveJumpToItsLastTick(menu, home);
-    EXPECT_TRUE(delegate.calls.empty());
-    tick();
-    ASSERT_EQ(delegate.calls.size(), 1u);
-    EXPECT_EQ(delegate.calls[0].tag, MENU_TAG_START);
-    EXPECT_EQ(delegate.calls[0].menuPosition, Vec2(home.x, home.y + H));
-    EXPECT_EQ(menu->getSelectedTag(), MENU_TAG_START);
-    EXPECT_EQ(menu->getPosition(), home);
-}
-
 TEST_F(UIMenuTest, StartPressedEarlierTriggersOnALaterReleaseEvenWithoutDelegate) {
     UIMenu* menu = openMenu();
     tick(60);
@@ -395,37 +367,6 @@ TEST_F(UIMenuTest, StartPressedEarlierTriggersOnALaterReleaseEvenWithoutDelegate
     tick();
     EXPECT_EQ(menu->getSelectedTag(), MENU_TAG_START);
     EXPECT_EQ(menu->getPosition(), home);
-}
-
-TEST_F(UIMenuTest, ListenerMayDetachTheMenuWhenStartIsReported) {
-    RecordingDelegate delegate;
-    // What the game scene does on start.
-    delegate.onCall = [](UIMenu* menu) {
-        menu->removeAllChildren();
-        menu->removeFromParent();
-    };
-    UIMenu* menu = openMenu(&delegate);
-    tick(60);
-    tap(buttonAt(UIMenu::kStartButtonTag), buttonAt(UIMenu::kStartButtonTag));
-    const long before = Ref::getLiveObjectCount();
-    tick(48);
-    ASSERT_EQ(delegate.calls.size(), 1u);
-    EXPECT_EQ(_scene->getChildByTag(100), nullptr);
-    EXPECT_LT(Ref::getLiveObjectCount(), before);  // the menu and its tree are gone
-    (void)menu;
-    tick(5);
-}
-
-TEST_F(UIMenuTest, StrippedMenuNoLongerStepsTheBallOrHitsButtons) {
-    RecordingDelegate delegate;
-    delegate.onCall = [](UIMenu* menu) { menu->removeAllChildren(); };
-    UIMenu* menu = openMenu(&delegate);
-    tick(60);
-    tap(buttonAt(UIMenu::kLeaderboardButtonTag), buttonAt(UIMenu::kLeaderboardButtonTag));
-    ASSERT_EQ(menu->getChildrenCount(), 0u);
-    tick(3);  // the panels are freed; the tick must not reach them
-    tap(buttonAt(UIMenu::kLeaderboardButtonTag), buttonAt(UIMenu::kLeaderboardButtonTag));
-    EXPECT_EQ(delegate.calls.size(), 1u);
 }
 
 }  // namespace

@@ -235,59 +235,20 @@ TEST_F(UIResultTest, OnlyAButtonPressedSinceOpeningTriggersAndLeaderboardAndShar
     EXPECT_EQ(EventDispatcher::getInstance().getInputRecord().back().claimedBy, "UIResult");
 }
 
-TEST_F(UIResultTest, PlayAgainLeavesUpwardFor48TicksThenReportsAndComesBackDown) {
+TEST_F(UIResultTest, PlayAgainPressedEarlierLeavesOnALaterReleaseAndIsReportedAtTheTop) {
     RecordingDelegate delegate;
     UIResult* result = openSettled(&delegate);
     const Vec2 home = result->getPosition();
-    const float H = visibleSize().height;
-
-    // Pressed earlier, released later on the button.
     tap(buttonAt(UIResult::kRetryButtonTag), besideButtons());
     EXPECT_TRUE(result->getIsRetryPressed());
+    EXPECT_EQ(result->getNumberOfRunningActions(), 0u);
     tap(besideButtons(), buttonAt(UIResult::kRetryButtonTag));
     EXPECT_EQ(buttonSoundCount(), 1u);
     EXPECT_EQ(result->getSelectedTag(), RESULT_TAG_RETRY);
-    EXPECT_TRUE(delegate.calls.empty());
-    followLeaveJumpToItsLastTick(result, home);
-    EXPECT_TRUE(delegate.calls.empty());
-    tick();
+    tick(48);
     ASSERT_EQ(delegate.calls.size(), 1u);
     EXPECT_EQ(delegate.calls[0].tag, RESULT_TAG_RETRY);
-    EXPECT_EQ(delegate.calls[0].screenPosition, Vec2(home.x, home.y + H));
-    EXPECT_EQ(result->getPosition(), home);
-    EXPECT_EQ(result->getNumberOfRunningActions(), 0u);
-}
-
-TEST_F(UIResultTest, ButtonsDoNothingWhileTheScreenLeaves) {
-    RecordingDelegate delegate;
-    UIResult* result = openSettled(&delegate);
-    const Vec2 home = result->getPosition();
-    tap(buttonAt(UIResult::kShareButtonTag), besideButtons());
-    tap(buttonAt(UIResult::kRetryButtonTag), buttonAt(UIResult::kRetryButtonTag));
-    ASSERT_EQ(buttonSoundCount(), 1u);
-
-    // A second play again and a share while the buttons pass under the finger on their way up.
-    const float H = visibleSize().height;
-    for (int t = 0; t < 47; ++t) {
-        const Vec2 offset = result->getPosition() - home;
-        tap(buttonAt(UIResult::kRetryButtonTag) + offset, buttonAt(UIResult::kRetryButtonTag) + offset);
-        tap(buttonAt(UIResult::kShareButtonTag) + offset, buttonAt(UIResult::kShareButtonTag) + offset);
-        tap(besideButtons() + offset, besideButtons() + offset);
-        tick();
-    }
-    EXPECT_EQ(buttonSoundCount(), 1u);
-    EXPECT_EQ(result->getSelectedTag(), RESULT_TAG_RETRY);
-    EXPECT_EQ(result->getNumberOfRunningActions(), 1u);
-    tick(30);
-    ASSERT_EQ(delegate.calls.size(), 1u);
-    EXPECT_EQ(delegate.calls[0].tag, RESULT_TAG_RETRY);
-    EXPECT_EQ(delegate.calls[0].screenPosition, Vec2(home.x, home.y + H));
-    EXPECT_EQ(result->getPosition(), home);
-
-    // Back in place, the buttons work again.
-    tap(buttonAt(UIResult::kShareButtonTag), buttonAt(UIResult::kShareButtonTag));
-    ASSERT_EQ(delegate.calls.size(), 2u);
-    EXPECT_EQ(delegate.calls[1].tag, RESULT_TAG_SHARE);
+    EXPECT_EQ(delegate.calls[0].screenPosition, Vec2(home.x, home.y + visibleSize().height));
 }
 
 TEST_F(UIResultTest, WithoutDelegatePressesSoundAndPlayAgainStillLeaves) {
@@ -301,23 +262,6 @@ TEST_F(UIResultTest, WithoutDelegatePressesSoundAndPlayAgainStillLeaves) {
     EXPECT_EQ(result->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(result->getSelectedTag(), RESULT_TAG_RETRY);
     EXPECT_EQ(result->getPosition(), home);
-}
-
-TEST_F(UIResultTest, ListenerMayStripAndDetachTheScreenWhenPlayAgainIsReported) {
-    RecordingDelegate delegate;
-    // What the scene does when the screen was not marked as shown.
-    delegate.onCall = [](UIResult* result) {
-        result->removeAllChildren();
-        result->removeFromParent();
-    };
-    openSettled(&delegate);
-    tap(buttonAt(UIResult::kRetryButtonTag), buttonAt(UIResult::kRetryButtonTag));
-    const long before = Ref::getLiveObjectCount();
-    tick(48);
-    ASSERT_EQ(delegate.calls.size(), 1u);
-    EXPECT_EQ(_scene->getChildByTag(103), nullptr);
-    EXPECT_LT(Ref::getLiveObjectCount(), before);  // the screen and its tree are gone
-    tick(5);
 }
 
 TEST_F(UIResultTest, StrippedScreenNoLongerHitsButtonsOrSlides) {

@@ -153,16 +153,6 @@ TEST(Window, TheHostsNoticesShowOverTheGameAndATapClosesThem) {
     EXPECT_TRUE(fs::exists(run.file("notice.png")));
 }
 
-/** The texts of the labels of the notice shown over the scene; empty when none shows. */
-std::vector<std::string> noticeTexts(const scenario::Json& dump) {
-    std::vector<std::string> texts;
-    for (const auto& node : dump["nodes"]) {
-        const std::string path = node["path"];
-        if (path.rfind("NoticeOverlay/", 0) == 0 && node["text"].is_string()) texts.push_back(node["text"]);
-    }
-    return texts;
-}
-
 TEST(Window, AnUnusableDataFolderIsToldOnceInANoticeOverTheGame) {
     if (!scenario::isOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     VirtualDisplay display;
@@ -178,14 +168,14 @@ TEST(Window, AnUnusableDataFolderIsToldOnceInANoticeOverTheGame) {
                             "100\n@170 dump playing.json\n@171 quit\n",
                             options);
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-    const std::vector<std::string> told = noticeTexts(run.dump("told.json"));
+    const std::vector<std::string> told = scenario::noticeTexts(run.dump("told.json"));
     ASSERT_FALSE(told.empty()) << "no notice over the title menu";
     EXPECT_EQ(told.front(), "Nothing will be saved");
     EXPECT_NE(std::find(told.begin(), told.end(), options.dataDir.string() + "/"), told.end());
     EXPECT_NE(std::find(told.begin(), told.end(), "cannot be created: Not a directory."), told.end());
-    EXPECT_TRUE(noticeTexts(run.dump("closed.json")).empty());
+    EXPECT_TRUE(scenario::noticeTexts(run.dump("closed.json")).empty());
     EXPECT_EQ(run.dump("playing.json")["scene"]["gameState"], 1);
-    EXPECT_TRUE(noticeTexts(run.dump("playing.json")).empty()) << "told once only";
+    EXPECT_TRUE(scenario::noticeTexts(run.dump("playing.json")).empty()) << "told once only";
 }
 
 }  // namespace

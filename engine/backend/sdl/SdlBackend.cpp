@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/SdlPngWriter.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/StderrCapture.h"
+#include "engine/backend/sdl/WindowRenderer.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -95,11 +96,7 @@ bool SdlBackend::openWindow(const std::string& title, int pixelWidth, int pixelH
         logError("cannot open a %dx%d window: %s", pixelWidth, pixelHeight, SDL_GetError());
         return false;
     }
-    if (!_headless) {
-        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-    }
-    if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    _sdlRenderer = createWindowRenderer(_window, _headless ? RendererChoice::Software : _rendererChoice);
     if (!_sdlRenderer) {
         logError("cannot draw into the window: %s", SDL_GetError());
         SDL_DestroyWindow(_window);
@@ -183,6 +180,12 @@ void SdlBackend::updatePixelScale() {
         _input.setPixelScale(static_cast<float>(drawableWidth) / windowWidth,
                              static_cast<float>(drawableHeight) / windowHeight);
     }
+}
+
+std::string SdlBackend::getRendererName() const {
+    SDL_RendererInfo info;
+    if (!_sdlRenderer || SDL_GetRendererInfo(_sdlRenderer, &info) != 0 || !info.name) return "none";
+    return info.name;
 }
 
 Size SdlBackend::getFramePixelSize() const {

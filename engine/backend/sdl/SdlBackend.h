@@ -8,6 +8,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/SdlEventTranslator.h"
 #include "engine/backend/sdl/SdlTextureStore.h"
+#include "engine/backend/sdl/WindowRenderer.h"
 #include "engine/backend/text/TtfFontProvider.h"
 
 struct SDL_Window;
@@ -28,7 +29,11 @@ class SdlBackend : public Backend {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
+    /** Which renderer a window gets (headless is always the software one); set before openWindow. */
+    void setRendererChoice(RendererChoice choice) { _rendererChoice = choice; }
     bool openWindow(const std::string& title, int pixelWidth, int pixelHeight) override;
+    /** SDL's name of the renderer in use ("software", "opengl", ...), or "none" before a window. */
+    std::string getRendererName() const;
     /** The picture the window (and the desktop's task list) shows for it; set before or after the
         window opens. A file that cannot be read is logged and leaves the default. */
     void setWindowIcon(const std::string& imagePath);
@@ -80,6 +85,7 @@ class SdlBackend : public Backend {
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     Size _requestedSize;
+    RendererChoice _rendererChoice = RendererChoice::Auto;
     struct WindowPlace {
         int x = 0, y = 0, width = 0, height = 0;
     };

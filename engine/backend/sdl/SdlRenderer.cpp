@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/backend/sdl/SdlTextureStore.h"
 #include "engine/base/Log.h"
@@ -78,6 +79,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextureStore& textures)
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) {
         _blitRectangles = std::string(info.name) == "software";
     }
+    // SDL's own filler stays at hand, to compare the look with.
+    const char* filler = std::getenv("ZANTIC_SHAPE_FILLER");
+    _fillsShapes = !(filler && std::string(filler) == "sdl");
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -236,9 +240,15 @@ void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target) {
     const bool additive = batch.blend == BlendMode::Additive;
     const PixelRect clip =
         _hasClip ? PixelRect{_clipX, _clipY, _clipW, _clipH} : PixelRect{0, 0, target.width, target.height};
-    // Triangles that are no rectangle still go to SDL, in order with the blits around them.
+    // Triangles that are no rectangle: shapes of one colour are filled here (SDL's own triangle filler
+    // costs several times as much per pixel); the textured rest still goes to SDL, in order with the
+    // blits around them.
     auto geometry = [&](int first, int count) {
         if (count < 3) return;
+        if (!image && _fillsShapes) {
+            fillTriangles(first, count, target, clip, additive);
+            return;
+        }
         SDL_Texture* texture = nullptr;
         if (batch.texture != 0) {
             texture = _textures.get(batch.texture);
@@ -280,6 +290,31 @@ void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target) {
             }
         },
         geometry);
+}
+
+void SdlRenderer::fillTriangles(int first, int count, FrameTarget& target, const PixelRect& clip,
+                                bool additive) {
+    for (int i = first; i + 3 <= first + count; i += 3) {
+        const SDL_Vertex* v = &_vertices[i];
+        if (!same(v[0].color, v[1].color) || !same(v[0].color, v[2].color)) {
+            // A blend of colours across the triangle: SDL's filler shades it.
+            SDL_SetRenderDrawBlendMode(_renderer, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            drawGeometry(nullptr, i, 3);
+            continue;
+        }
+        if (_queued) {
+            SDL_RenderFlush(_renderer);
+            _queued = false;
+        }
+        // SDL's filler drops the corners' fractions first; so does this one, so that shapes keep the
+        // pixels they had.
+        const float x[3] = {std::trunc(v[0].position.x), std::trunc(v[1].position.x),
+                            std::trunc(v[2].position.x)};
+        const float y[3] = {std::trunc(v[0].position.y), std::trunc(v[1].position.y),
+                            std::trunc(v[2].position.y)};
+        SoftwareBlitter::fillTriangle(target, x, y, clip,
+                                      Tint{v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a}, additive);
+    }
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {

@@ -50,6 +50,8 @@ class SdlRenderer {
     bool frameTarget(FrameTarget& target);
     /** Draws one batch into the surface: rectangles through the blitter, the rest through SDL. */
     void drawBatchDirect(const DrawBatch& batch, FrameTarget& target);
+    /** Fills untextured triangles of one colour each into the surface; others go to SDL. */
+    void fillTriangles(int first, int count, FrameTarget& target, const PixelRect& clip, bool additive);
 
     SDL_Renderer* _renderer;
     SdlTextureStore& _textures;
@@ -63,8 +65,9 @@ class SdlRenderer {
     // SDL's software renderer rasterises triangles pixel by pixel, several times slower than its
     // rectangle blitter: sprites, glyphs and particles are rectangles, so they take the blitter there.
     bool _blitRectangles = false;
-    bool _queued = false;   // SDL has drawing queued that the surface does not show yet
-    float _density = 1.0f;  // frame pixels per design unit
+    bool _fillsShapes = true;  // untextured triangles filled here rather than by SDL
+    bool _queued = false;      // SDL has drawing queued that the surface does not show yet
+    float _density = 1.0f;     // frame pixels per design unit
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/backend/sdl/SoftwareBlitter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -106,6 +107,69 @@ void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n, const RowBlen
     }
 }
 
+// One colour over a row: its share of every channel is worked out once, so that each pixel costs one
+// multiplication per channel (alpha blending) or one saturated addition (adding). The same arithmetic
+// as blendPixel for a source pixel of that colour, to the bit.
+struct FillColour {
+    std::uint32_t premultiplied;  // per byte of a target pixel: the colour times its alpha
+    std::uint32_t keep;           // 255 − alpha: what is left of the target (alpha blending)
+    bool additive;
+};
+
+FillColour fillColour(const FrameTarget& target, Tint colour, bool additive) {
+    const bool redHigh = target.redShift == 16;
+    const std::uint32_t channel[4] = {redHigh ? colour.b : colour.r, colour.g, redHigh ? colour.r : colour.b,
+                                      additive ? 0u : 255u};
+    FillColour f{0, 255u - colour.a, additive};
+    for (int c = 0; c < 4; ++c) f.premultiplied |= mul255(channel[c], colour.a) << (8 * c);
+    return f;
+}
+
+void fillRow(std::uint32_t* dst, int n, const FillColour& f) {
+    int i = 0;
+    if (f.additive) {
+#ifdef __SSE2__
+        const __m128i add = _mm_set1_epi32(static_cast<int>(f.premultiplied));
+        for (; i + 4 <= n; i += 4) {
+            auto* p = reinterpret_cast<__m128i*>(dst + i);
+            _mm_storeu_si128(p, _mm_adds_epu8(_mm_loadu_si128(p), add));
+        }
+#endif
+        for (; i < n; ++i) {
+            std::uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const std::uint32_t v = ((dst[i] >> shift) & 255u) + ((f.premultiplied >> shift) & 255u);
+                out |= std::min(255u, v) << shift;
+            }
+            dst[i] = out;
+        }
+        return;
+    }
+    if (f.keep == 0) {
+        std::fill_n(dst, n, f.premultiplied);
+        return;
+    }
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(f.keep));
+    const __m128i add = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(f.premultiplied)), zero);
+    for (; i + 4 <= n; i += 4) {
+        auto* p = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i lo = _mm_add_epi16(mul255x8(_mm_unpacklo_epi8(d, zero), keep), add);
+        const __m128i hi = _mm_add_epi16(mul255x8(_mm_unpackhi_epi8(d, zero), keep), add);
+        _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            out |= (((f.premultiplied >> shift) & 255u) + mul255((dst[i] >> shift) & 255u, f.keep)) << shift;
+        }
+        dst[i] = out;
+    }
+}
+
 RowBlend rowBlend(const FrameTarget& target, int sourceRedShift, Tint tint, bool additive) {
     RowBlend m{};
     // Bytes of a 0xAARRGGBB value, from the lowest: blue, green, red, alpha.
@@ -165,15 +229,57 @@ void SoftwareBlitter::fill(FrameTarget& target, const PixelRect& to, const Pixel
     if (colour.a == 0) return;
     const Span span = visiblePart(target, to, clip);
     if (span.isEmpty()) return;
-    const RowBlend m = rowBlend(target, 16, Tint{}, additive);
-    // One opaque source colour of the fill's own, tinted by nothing.
-    const std::uint32_t pixel = (std::uint32_t{colour.a} << 24) | (std::uint32_t{colour.r} << 16) |
-                                (std::uint32_t{colour.g} << 8) | colour.b;
-    thread_local std::vector<std::uint32_t> row;
-    row.assign(static_cast<std::size_t>(span.x1 - span.x0), pixel);
+    const FillColour f = fillColour(target, colour, additive);
     for (int y = span.y0; y < span.y1; ++y) {
-        blendRow(row.data(), target.pixels + static_cast<std::size_t>(y) * target.pitch + span.x0,
-                 span.x1 - span.x0, m);
+        fillRow(target.pixels + static_cast<std::size_t>(y) * target.pitch + span.x0, span.x1 - span.x0, f);
+    }
+}
+
+namespace {
+// The x where the edge from (x0, y0) to (x1, y1) crosses the row centre `yc`, always worked out from the
+// upper end, so that the two triangles of an edge get the same value.
+struct Edge {
+    float x0, y0, slope;
+    Edge(float ax, float ay, float bx, float by) {
+        if (by < ay) std::swap(ax, bx), std::swap(ay, by);
+        x0 = ax;
+        y0 = ay;
+        slope = by > ay ? (bx - ax) / (by - ay) : 0.0f;
+    }
+    float at(float yc) const { return x0 + (yc - y0) * slope; }
+};
+}  // namespace
+
+void SoftwareBlitter::fillTriangle(FrameTarget& target, const float x[3], const float y[3],
+                                   const PixelRect& clip, Tint colour, bool additive) {
+    if (colour.a == 0) return;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return;
+    }
+    // Corners from the top: a, b, c; the long edge a–c spans every row of the triangle.
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&](int i, int j) { return y[i] < y[j]; });
+    const float ax = x[order[0]], ay = y[order[0]], bx = x[order[1]], by = y[order[1]], cx = x[order[2]],
+                cy = y[order[2]];
+    if (!(cy > ay)) return;
+    const Edge longEdge(ax, ay, cx, cy), upper(ax, ay, bx, by), lower(bx, by, cx, cy);
+    // Rows whose centre lies in [ay, cy).
+    const int top = std::max({static_cast<int>(std::ceil(ay - 0.5f)), clip.y, 0});
+    const int bottom =
+        std::min({static_cast<int>(std::ceil(cy - 0.5f)), clip.y + clip.height, target.height});
+    const int left = std::max(clip.x, 0), right = std::min(clip.x + clip.width, target.width);
+    if (top >= bottom || left >= right) return;
+    const FillColour f = fillColour(target, colour, additive);
+    for (int py = top; py < bottom; ++py) {
+        const float yc = static_cast<float>(py) + 0.5f;
+        float xa = longEdge.at(yc);
+        float xb = yc < by ? upper.at(yc) : lower.at(yc);
+        if (xb < xa) std::swap(xa, xb);
+        // Columns whose centre lies in [xa, xb).
+        const int x0 = std::max(static_cast<int>(std::ceil(xa - 0.5f)), left);
+        const int x1 = std::min(static_cast<int>(std::ceil(xb - 0.5f)), right);
+        if (x1 <= x0) continue;
+        fillRow(target.pixels + static_cast<std::size_t>(py) * target.pitch + x0, x1 - x0, f);
     }
 }
 

@@ -46,6 +46,11 @@ class SoftwareBlitter {
     /** Blends one colour over `to`, cut to `clip`. */
     static void fill(FrameTarget& target, const PixelRect& to, const PixelRect& clip, Tint colour,
                      bool additive);
+    /** Blends one colour over the triangle of corners `x`, `y` (pixels, top-left origin), cut to `clip`:
+        the pixels whose centres lie inside, an edge taken by the triangle on its right or below it, so
+        that triangles sharing an edge cover each pixel of it once. */
+    static void fillTriangle(FrameTarget& target, const float x[3], const float y[3], const PixelRect& clip,
+                             Tint colour, bool additive);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The software renderer's blitter and its scaled copies: blending, tint, clipping, channel order, sizes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/backend/sdl/ScaledRegionCache.h"
@@ -55,7 +56,52 @@ TEST(SoftwareBlitter, BlendsTintedPixelsWithExactRounding) {
         SoftwareBlitter::blit(imageOf(7, 1, c.source), {0, 0, 7, 1}, frame.target, {0, 0, 7, 1}, kEverywhere,
                               c.tint, c.additive);
         for (int x = 0; x < 7; ++x) EXPECT_EQ(frame.at(x, 0), c.expected) << "pixel " << x;
+        // A fill of the tinted colour, and a triangle of it, blend to the bit as the blit does.
+        const auto channel = [&](int shift, std::uint8_t tint) {
+            return static_cast<std::uint8_t>(((c.source >> shift) & 255u) * tint / 255u);
+        };
+        if ((c.tint.r != 255 && c.tint.r != 0) || (c.tint.b != 255 && c.tint.b != 0) || c.tint.g != 255)
+            continue;  // a tint other than 0 or 255 rounds the colour before the blend
+        const Tint colour{channel(16, c.tint.r), channel(8, c.tint.g), channel(0, c.tint.b),
+                          static_cast<std::uint8_t>(((c.source >> 24) * c.tint.a + 127) / 255)};
+        Frame filled(7, 1, c.target), triangle(7, 1, c.target);
+        SoftwareBlitter::fill(filled.target, {0, 0, 7, 1}, kEverywhere, colour, c.additive);
+        const float xs[3] = {0, 7, 0}, ys[3] = {0, 0, 2};
+        SoftwareBlitter::fillTriangle(triangle.target, xs, ys, kEverywhere, colour, c.additive);
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(filled.at(x, 0), c.expected) << "filled pixel " << x;
+            // The row's centre at 0.5 ends at x 5.25: pixels 0 to 4.
+            EXPECT_EQ(triangle.at(x, 0), x < 5 ? c.expected : c.target) << "triangle pixel " << x;
+        }
     }
+}
+
+TEST(SoftwareBlitter, TrianglesCoverThePixelCentresInsideAndTheirSharedEdgesOnce) {
+    // A quad of two triangles at half alpha: a pixel taken by both would come out brighter.
+    Frame quad(12, 12, 0xFF000000u), rect(12, 12, 0xFF000000u);
+    const Tint half{255, 255, 255, 128};
+    const float x1[3] = {2, 10, 10}, y1[3] = {3, 3, 9}, x2[3] = {2, 10, 2}, y2[3] = {3, 9, 9};
+    SoftwareBlitter::fillTriangle(quad.target, x1, y1, kEverywhere, half, false);
+    SoftwareBlitter::fillTriangle(quad.target, x2, y2, kEverywhere, half, false);
+    SoftwareBlitter::fill(rect.target, {2, 3, 8, 6}, kEverywhere, half, false);
+    EXPECT_EQ(quad.pixels, rect.pixels);
+
+    // A slanted edge: pixels whose centre is left of x = 2y (rows 0 to 3) are in, the clip cuts column 0.
+    Frame slant(8, 4, 0xFF000000u);
+    const float xs[3] = {0, 0, 8}, ys[3] = {0, 4, 4};
+    SoftwareBlitter::fillTriangle(slant.target, xs, ys, {1, 0, 7, 4}, {255, 255, 255, 255}, false);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 1 && x + 0.5f < 2.0f * (y + 0.5f);
+            EXPECT_EQ(slant.at(x, y) == 0xFFFFFFFFu, inside) << x << "," << y;
+        }
+    }
+    // Nothing of a triangle with no area, or with a corner that is not a number.
+    Frame none(4, 4, 0xFF000000u);
+    const float flat[3] = {0, 4, 2}, level[3] = {1, 1, 1}, nan[3] = {0, 4, std::nanf("")};
+    SoftwareBlitter::fillTriangle(none.target, flat, level, kEverywhere, {255, 255, 255, 255}, false);
+    SoftwareBlitter::fillTriangle(none.target, flat, nan, kEverywhere, {255, 255, 255, 255}, false);
+    for (std::uint32_t pixel : none.pixels) EXPECT_EQ(pixel, 0xFF000000u);
 }
 
 TEST(SoftwareBlitter, PutsRedAndBlueWhereTheFrameKeepsThem) {
