@@ -12,8 +12,8 @@ using Outcome = DataFolderLock::Outcome;
 
 TEST_F(FileDataFolderLockTest, OneHolderAtATime) {
 #ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "emscripten's flock grants every request; in the browser the page keeps one writer with "
-                    "its own lock";
+    GTEST_SKIP() << "emscripten's flock grants every lock, as no other process shares its file system; the "
+                    "page keeps one writer with the browser's own locks";
 #endif
     FileDataFolderLock first, second;
     std::string problem;
@@ -28,12 +28,12 @@ TEST_F(FileDataFolderLockTest, OneHolderAtATime) {
 TEST_F(FileDataFolderLockTest, ALockFileThatCannotBeMadeIsUnavailableNeverWaitedFor) {
     const std::string path = pathOf(FileDataFolderLock::kFileName);
     for (const bool fifo : {false, true}) {
+#ifdef __EMSCRIPTEN__
+        if (fifo) GTEST_SKIP() << "emscripten's file system reports a FIFO as a regular file";
+#endif
         SCOPED_TRACE(fifo ? "fifo" : "folder");
         std::filesystem::remove_all(path);
         if (fifo) {
-#ifdef __EMSCRIPTEN__
-            GTEST_SKIP() << "emscripten's file system reports a FIFO as a regular file";
-#endif
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         } else {
             std::filesystem::create_directory(path);
