@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
@@ -27,6 +29,13 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Runner& getRunner() { return _runner; }
+
+    /** Reads the command line and the script it names, with the game's own script commands and the
+        script's settings of play beneath the command line's own. Prints the help, the version or the
+        problem when that is what the command line comes to, and returns the status to end with then;
+        nothing when the run goes on. */
+    static std::optional<int> readRequest(const std::vector<std::string>& arguments,
+                                          CommandLineOptions& options, engine::automation::Script& script);
 
   private:
     const CommandLineOptions& _options;

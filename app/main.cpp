@@ -81,34 +81,12 @@ int main(int argc, char** argv) {
     const auto mainEntry = engine::automation::StartupProfile::Clock::now();
 
     CommandLineOptions options;
-    std::string error;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!CommandLine::parse(arguments, options, error)) {
-        std::fprintf(stderr, "zantic: %s\n", error.c_str());
-        return CommandLine::kUsageErrorStatus;
-    }
-    if (options.help) {
-        std::fputs(CommandLine::getHelpText().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("zantic %s\n", engine::Runner::getVersion());
-        return 0;
-    }
-    if (options.verbose || isVerboseByEnvironment()) engine::setLogEchoLevel(engine::LogLevel::Debug);
-    // A bad script stops the run before anything starts, like a bad option.
     engine::automation::Script script;
-    if (!options.scriptFile.empty() &&
-        !engine::automation::Script::loadFile(options.scriptFile, script, error, {rewardScriptCommand()})) {
-        std::fprintf(stderr, "zantic: %s\n", error.c_str());
-        return CommandLine::kUsageErrorStatus;
-    }
-    // A recorded session carries its settings of play; the command line's own still win.
-    if (!script.getOptionArguments().empty() &&
-        !CommandLine::parseWithScriptOptions(script.getOptionArguments(), arguments, options, error)) {
-        std::fprintf(stderr, "zantic: %s: %s\n", options.scriptFile.c_str(), error.c_str());
-        return CommandLine::kUsageErrorStatus;
-    }
+    if (const std::optional<int> status =
+            GameSession::readRequest(std::vector<std::string>(argv + 1, argv + argc), options, script))
+        return *status;
+    if (options.verbose || isVerboseByEnvironment()) engine::setLogEchoLevel(engine::LogLevel::Debug);
+    std::string error;
 
     auto& profile = engine::automation::StartupProfile::getInstance();
     if (engine::automation::StartupProfile::isRequested()) profile.enable(mainEntry);

@@ -24,3 +24,19 @@ foreach(rel ${ZANTIC_WEB_TESTS})
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(web/${rel} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# ---- the page in headless Chromium, driven by puppeteer-core (scripts/setup installs it with npm ci).
+# The runs are compared with the desktop's zantic of the debug preset, which scripts/test builds first.
+if(TARGET zantic_web)
+  set(ZANTIC_DESKTOP_BINARY "${CMAKE_SOURCE_DIR}/build/debug/zantic" CACHE FILEPATH
+    "The desktop's zantic that the browser tests compare the page with")
+  file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/*.test.mjs)
+  foreach(file ${browser_tests})
+    get_filename_component(name ${file} NAME_WE)
+    add_test(NAME web/page/${name} COMMAND ${ZANTIC_NODE} --test ${file} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(web/page/${name} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "ZANTIC_WEB_SITE=${CMAKE_BINARY_DIR}/site;ZANTIC_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZANTIC_DESKTOP_BINARY=${ZANTIC_DESKTOP_BINARY};ZANTIC_WEB_SHOTS=${CMAKE_BINARY_DIR}/web-shots"
+      # Each file starts its own browser: a few at once.
+      PROCESSORS 2)
+  endforeach()
+endif()

@@ -136,26 +136,10 @@ void runFrame(void*) {
 int startRun(int argc, char** argv) {
     auto web = std::make_unique<WebGame>();
     CommandLineOptions& options = web->options;
-    std::string error;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!CommandLine::parse(arguments, options, error)) {
-        std::fprintf(stderr, "zantic: %s\n", error.c_str());
-        return CommandLine::kUsageErrorStatus;
-    }
-    if (options.help) {
-        std::fputs(CommandLine::getHelpText().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("zantic %s\n", engine::Runner::getVersion());
-        return 0;
-    }
     engine::automation::Script script;
-    if (!options.scriptFile.empty() &&
-        !engine::automation::Script::loadFile(options.scriptFile, script, error)) {
-        std::fprintf(stderr, "zantic: %s\n", error.c_str());
-        return CommandLine::kUsageErrorStatus;
-    }
+    if (const std::optional<int> status =
+            GameSession::readRequest(std::vector<std::string>(argv + 1, argv + argc), options, script))
+        return *status;
 
     web->backend = std::make_unique<engine::WebBackend>(options.headless);
     engine::Director& director = engine::Director::getInstance();

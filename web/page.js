@@ -149,10 +149,28 @@
     }
   };
 
-  // ---- the fonts of the game's labels, as families "zantic-" + the file's name
-  const fonts = ["arial", "Marker Felt"].map((name) => {
-    const face = new FontFace(`zantic-${name}`, `url("fonts/${encodeURIComponent(name)}.ttf")`,
-                              { weight: "100 900" });
+  // ---- the fonts of the game's labels, as families "zantic-" + the file's name. Their vertical metrics
+  // are read from the files too: Canvas 2D gives no line gap, and a label's height counts it on every
+  // platform.
+  const fontMetrics = {};
+  const readVerticalMetrics = (bytes) => {
+    const data = new DataView(bytes);
+    const tables = {};
+    for (let i = 0, count = data.getUint16(4); i < count; i++) {
+      const entry = 12 + i * 16;
+      tables[String.fromCharCode(...new Uint8Array(bytes, entry, 4))] = data.getUint32(entry + 8);
+    }
+    if (tables.head === undefined || tables.hhea === undefined) return null;
+    return { unitsPerEm: data.getUint16(tables.head + 18), ascender: data.getInt16(tables.hhea + 4),
+             descender: data.getInt16(tables.hhea + 6), lineGap: data.getInt16(tables.hhea + 8) };
+  };
+  const fonts = ["arial", "Marker Felt"].map(async (name) => {
+    const family = `zantic-${name}`;
+    const response = await fetch(`fonts/${encodeURIComponent(name)}.ttf`);
+    if (!response.ok) throw new Error(`no font ${name}`);
+    const bytes = await response.arrayBuffer();
+    try { fontMetrics[family] = readVerticalMetrics(bytes); } catch (e) { /* the canvas's own measure serves */ }
+    const face = new FontFace(family, bytes, { weight: "100 900" });
     document.fonts.add(face);
     return face.load();
   });
@@ -295,8 +313,10 @@
       if (callback) callback();
     },
     zanticStorage: storage,
+    zanticFontMetrics: fontMetrics,
     // The run's end: its status once the data folder is safely stored.
     zanticFinished(status) {
+      if (status !== 0) say(args.includes("--help") ? "" : "The game stopped: see the browser's console.");
       storage.flush().then(() => resolveDone(status));
     },
     onAbort(reason) { say("The game stopped."); resolveDone(1); console.error("zantic:", reason); },

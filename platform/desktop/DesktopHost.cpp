@@ -60,7 +60,7 @@ void DesktopHost::callStaticVoidMethod(const std::string& className, const std::
     if (!hasStaticMethod(className, name, signature)) return;
     HostCallRecord::getInstance().record(name, signature, args);
     if (name == "updateTopScoreLeaderboard") {
-        updateTopScore(number(args, 0));
+        _leaderboard.report(number(args, 0));
     } else if (name == "showLeaderboards") {
         showLeaderboards();
     } else if (name == "showShareView") {
@@ -75,20 +75,6 @@ void DesktopHost::callStaticVoidMethod(const std::string& className, const std::
         tell("Message", {text(args, 0)});
     } else {
         engine::log("host: %s has nothing to show on the desktop", name.c_str());
-    }
-}
-
-void DesktopHost::updateTopScore(int score) {
-    if (score <= LocalLeaderboard::kSceneBuildScore) {
-        // Every scene build reports it, and every game begins with one; it is no final score.
-        _leaderboard.beginGame();
-        return;
-    }
-    const int rank = _leaderboard.submit(score);
-    if (rank > 0) {
-        engine::log("leaderboard: %d is number %d", score, rank);
-    } else {
-        engine::log("leaderboard: %d is not among the best %zu", score, LocalLeaderboard::kSize);
     }
 }
 

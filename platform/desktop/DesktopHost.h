@@ -43,7 +43,6 @@ class DesktopHost : public NativeCallInterface {
     LocalLeaderboard& getLeaderboard() { return _leaderboard; }
 
   private:
-    void updateTopScore(int score);
     void showLeaderboards();
     void showShareView(const std::string& storeLink, const std::string& path, int request);
     void showRewardAd(int kind);

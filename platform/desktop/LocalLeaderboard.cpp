@@ -29,6 +29,20 @@ void LocalLeaderboard::beginGame() {
     _gamePlace.reset();
 }
 
+void LocalLeaderboard::report(int score) {
+    if (score <= kSceneBuildScore) {
+        // Every scene build reports it, and every game begins with one; it is no final score.
+        beginGame();
+        return;
+    }
+    const int rank = submit(score);
+    if (rank > 0) {
+        engine::log("leaderboard: %d is number %d", score, rank);
+    } else {
+        engine::log("leaderboard: %d is not among the best %zu", score, kSize);
+    }
+}
+
 int LocalLeaderboard::submit(int score) {
     load();
     if (score <= kSceneBuildScore || score <= _gameScore) return 0;

@@ -24,6 +24,9 @@ class LocalLeaderboard {
         place: a higher score of the same game (after its continue) takes the place of its earlier one.
         Returns the rank from 1, or 0 when it is not kept (a tie ranks after the scores already there). */
     int submit(int score);
+    /** What a host does with the game's updateTopScoreLeaderboard(score): the score of a scene's build
+        begins a game, a final score is ranked by submit() and its rank logged. */
+    void report(int score);
     /** The kept scores, best first. */
     const std::vector<int>& getScores();
     const std::string& getPath() const { return _path; }

@@ -41,9 +41,7 @@ void WebHost::callStaticVoidMethod(const std::string& className, const std::stri
     if (!hasStaticMethod(className, name, signature)) return;
     HostCallRecord::getInstance().record(name, signature, args);
     if (name == "updateTopScoreLeaderboard" && !args.empty()) {
-        const int* score = std::get_if<int>(&args[0]);
-        // A scene build reports a score too; only the end of a game is ranked.
-        if (score && *score > LocalLeaderboard::kSceneBuildScore) _leaderboard.submit(*score);
+        if (const int* score = std::get_if<int>(&args[0])) _leaderboard.report(*score);
     }
     nlohmann::json values = nlohmann::json::array();
     for (const NativeArgument& argument : args) {

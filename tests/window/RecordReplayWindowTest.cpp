@@ -15,13 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using scenario::Json;
+using window_test::kContinueButtons;
+using window_test::kMenuButtons;
+using window_test::kPauseButtons;
+using window_test::kQuestionButtons;
 using window_test::Point;
 using window_test::WindowGame;
 
-const char* const kMenuButtons = "HelloWorld/UIMenu/DrawNode/DrawNode";
-const char* const kPauseButtons = "HelloWorld/UIBtn/DrawNode/DrawNode";
-const char* const kQuestionButtons = "HelloWorld/UIPopUp/DrawNode/DrawNode";
-const char* const kContinueButtons = "HelloWorld/UIEndGame/DrawNode/DrawNode";
 constexpr int kMenuButton = 0, kResumeButton = 2;
 // Above the launch point of the saved game, which lies under a brick.
 constexpr Point kAbove{184, 300};

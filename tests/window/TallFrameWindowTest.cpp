@@ -15,11 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using scenario::Json;
+using window_test::kMenuButtons;
+using window_test::kQuestionButtons;
 using window_test::Point;
 using window_test::WindowGame;
 
-const char* const kMenuButtons = "HelloWorld/UIMenu/DrawNode/DrawNode";
-const char* const kQuestionButtons = "HelloWorld/UIPopUp/DrawNode/DrawNode";
 constexpr int kResumeButton = 2;
 
 /** The saved row's bricks still standing: the only square ones of one hit point (a bonus-ball brick has one

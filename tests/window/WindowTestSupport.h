@@ -29,6 +29,13 @@ namespace fs = std::filesystem;
 using scenario::ChildProcess;
 using scenario::Json;
 
+/** The state dump's paths of each overlay's buttons (a draw node on a panel of the overlay). */
+inline constexpr const char* kMenuButtons = "HelloWorld/UIMenu/DrawNode/DrawNode";
+inline constexpr const char* kPauseButtons = "HelloWorld/UIBtn/DrawNode/DrawNode";
+inline constexpr const char* kQuestionButtons = "HelloWorld/UIPopUp/DrawNode/DrawNode";
+inline constexpr const char* kContinueButtons = "HelloWorld/UIEndGame/DrawNode/DrawNode";
+inline constexpr const char* kResultButtons = "HelloWorld/UIResult/DrawNode/DrawNode";
+
 /** An Xvfb server on the first display number that is free; stopped with the object. */
 class VirtualDisplay {
   public:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/backend/sdl/SdlTextureStore.h"
 #include "engine/base/Log.h"
@@ -92,6 +93,8 @@ void SdlRenderer::draw(const RenderList& list, const AffineTransform& t) {
     const float flipHeight = static_cast<float>(outputHeight);
 
     _density = std::sqrt(t.a * t.a + t.b * t.b);
+    _vertices.swap(_previousVertices);
+    _batches.swap(_previousBatches);
     const std::vector<Vertex>& source = list.getVertices();
     _vertices.resize(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -123,11 +126,11 @@ void SdlRenderer::draw(const RenderList& list, const AffineTransform& t) {
         _clipH = static_cast<int>(std::ceil(std::max(yTop, yBottom))) - top;
     }
     _hasFrame = true;
-    drawKept();
+    drawKept(true);
 }
 
 void SdlRenderer::redraw() {
-    if (_hasFrame) drawKept();
+    if (_hasFrame) drawKept(false);
 }
 
 bool SdlRenderer::frameTarget(FrameTarget& target) {
@@ -151,11 +154,118 @@ bool SdlRenderer::frameTarget(FrameTarget& target) {
     return true;
 }
 
-void SdlRenderer::drawKept() {
+namespace {
+PixelRect boundsOf(const SDL_Vertex* v) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 3; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    // A pixel of margin beyond the corners, for the rounding of the blits and the fillers.
+    const float kLimit = 1.0e6f;
+    if (!(x0 > -kLimit && x1 < kLimit && y0 > -kLimit && y1 < kLimit))
+        return {-1000000, -1000000, 2000000, 2000000};
+    const int left = static_cast<int>(std::floor(x0)) - 2, top = static_cast<int>(std::floor(y0)) - 2;
+    return {left, top, static_cast<int>(std::ceil(x1)) + 2 - left, static_cast<int>(std::ceil(y1)) + 2 - top};
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0,
+            std::max(a.y + a.height, b.y + b.height) - y0};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    return {x0, y0, std::max(0, std::min(a.x + a.width, b.x + b.width) - x0),
+            std::max(0, std::min(a.y + a.height, b.y + b.height) - y0)};
+}
+}  // namespace
+
+bool SdlRenderer::findDamage(const FrameTarget& target) {
+    if (!_surfaceHoldsLast || _lastSurface != target.pixels || _lastWidth != target.width ||
+        _lastHeight != target.height || _lastTextureChanges != _textures.getChangeCount() ||
+        _lastClip[0] != _clipX || _lastClip[1] != _clipY || _lastClip[2] != _clipW ||
+        _lastClip[3] != _clipH || _lastHasClip != _hasClip || _previousVertices.size() != _vertices.size() ||
+        _previousBatches.size() != _batches.size())
+        return false;
+    for (std::size_t i = 0; i < _batches.size(); ++i) {
+        const DrawBatch &a = _batches[i], &b = _previousBatches[i];
+        if (a.texture != b.texture || a.blend != b.blend || a.first != b.first || a.count != b.count)
+            return false;
+    }
+    _damage.clear();
+    const auto add = [&](PixelRect rect) {
+        // Merged with every rectangle it meets, so that no pixel is drawn twice.
+        for (std::size_t i = 0; i < _damage.size();) {
+            if (overlap(_damage[i], rect)) {
+                rect = unite(_damage[i], rect);
+                _damage[i] = _damage.back();
+                _damage.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        _damage.push_back(rect);
+    };
+    const std::size_t triangles = _vertices.size() / 3;
+    for (std::size_t k = 0; k < triangles; ++k) {
+        const SDL_Vertex* now = &_vertices[3 * k];
+        const SDL_Vertex* before = &_previousVertices[3 * k];
+        if (std::memcmp(now, before, 3 * sizeof(SDL_Vertex)) == 0) continue;
+        add(boundsOf(before));
+        add(boundsOf(now));
+        if (_damage.size() > kMostDamageRectangles) return false;
+    }
+    long long area = 0;
+    for (PixelRect& rect : _damage) {
+        rect = intersect(rect, PixelRect{0, 0, target.width, target.height});
+        area += static_cast<long long>(rect.width) * rect.height;
+    }
+    // Most of the frame changed: drawing it whole costs no more.
+    return area * 2 < static_cast<long long>(target.width) * target.height;
+}
+
+void SdlRenderer::drawKept(bool mayKeepUnchanged) {
     FrameTarget target;
     const bool direct = frameTarget(target);
     _textures.beginFrame(_density);
     SDL_RenderSetClipRect(_renderer, nullptr);
+    // On the software renderer the window's surface still holds the last frame: only the places where the
+    // geometry changed are drawn again, all of what lies there, in order.
+    _drewOnlyChanges = direct && mayKeepUnchanged && findDamage(target);
+    if (_drewOnlyChanges) {
+        SDL_RenderFlush(_renderer);
+        _queued = false;
+        const PixelRect frameClip = _hasClip ? PixelRect{_clipX, _clipY, _clipW, _clipH}
+                                             : PixelRect{0, 0, target.width, target.height};
+        for (const PixelRect& rect : _damage) {
+            if (rect.width <= 0 || rect.height <= 0) continue;
+            for (int y = rect.y; y < rect.y + rect.height; ++y) {
+                std::fill_n(target.pixels + static_cast<std::size_t>(y) * target.pitch + rect.x, rect.width,
+                            0xFF000000u);
+            }
+            const PixelRect clip = intersect(rect, frameClip);
+            if (clip.width <= 0 || clip.height <= 0) continue;
+            const SDL_Rect sdlClip{clip.x, clip.y, clip.width, clip.height};
+            SDL_RenderSetClipRect(_renderer, &sdlClip);
+            for (const DrawBatch& batch : _batches) {
+                if (batch.count >= 3) drawBatchDirect(batch, target, clip);
+            }
+            if (_queued) {
+                SDL_RenderFlush(_renderer);
+                _queued = false;
+            }
+        }
+        rememberSurface(target);
+        return;
+    }
+    _surfaceHoldsLast = false;
     if (direct) {
         SDL_RenderFlush(_renderer);
         for (int y = 0; y < target.height; ++y) {
@@ -171,10 +281,12 @@ void SdlRenderer::drawKept() {
         SDL_RenderSetClipRect(_renderer, &clip);
     }
     _queued = false;
+    const PixelRect frameClip =
+        _hasClip ? PixelRect{_clipX, _clipY, _clipW, _clipH} : PixelRect{0, 0, target.width, target.height};
     for (const DrawBatch& batch : _batches) {
         if (batch.count < 3) continue;
         if (direct) {
-            drawBatchDirect(batch, target);
+            drawBatchDirect(batch, target, frameClip);
             continue;
         }
         SDL_Texture* texture = nullptr;
@@ -188,6 +300,23 @@ void SdlRenderer::drawKept() {
         }
         drawBatch(batch, texture);
     }
+    if (direct) {
+        if (_queued) {
+            SDL_RenderFlush(_renderer);
+            _queued = false;
+        }
+        rememberSurface(target);
+    }
+}
+
+void SdlRenderer::rememberSurface(const FrameTarget& target) {
+    _surfaceHoldsLast = true;
+    _lastSurface = target.pixels;
+    _lastWidth = target.width;
+    _lastHeight = target.height;
+    _lastTextureChanges = _textures.getChangeCount();
+    _lastHasClip = _hasClip;
+    _lastClip[0] = _clipX, _lastClip[1] = _clipY, _lastClip[2] = _clipW, _lastClip[3] = _clipH;
 }
 
 void SdlRenderer::drawGeometry(SDL_Texture* texture, int first, int count) {
@@ -231,15 +360,13 @@ void SdlRenderer::drawBatch(const DrawBatch& batch, SDL_Texture* texture) {
         [&](int first, int count) { drawGeometry(texture, first, count); });
 }
 
-void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target) {
+void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target, const PixelRect& clip) {
     const PixelImage* image = nullptr;
     if (batch.texture != 0) {
         image = _textures.getPixels(batch.texture);
         if (!image) return;  // gone: skipped, as on the other path
     }
     const bool additive = batch.blend == BlendMode::Additive;
-    const PixelRect clip =
-        _hasClip ? PixelRect{_clipX, _clipY, _clipW, _clipH} : PixelRect{0, 0, target.width, target.height};
     // Triangles that are no rectangle: shapes of one colour are filled here (SDL's own triangle filler
     // costs several times as much per pixel); the textured rest still goes to SDL, in order with the
     // blits around them.
@@ -262,15 +389,19 @@ void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target) {
     walkBatch(
         _vertices.data(), batch.first, batch.count,
         [&](const SDL_Vertex& corner, const SDL_FRect& dst, float u0, float v0, float u1, float v1) {
-            if (_queued) {
-                SDL_RenderFlush(_renderer);
-                _queued = false;
-            }
             // Whole pixels, the size rounded once, so a sprite keeps its size wherever it stands.
             const int width = static_cast<int>(std::lround(dst.w)),
                       height = static_cast<int>(std::lround(dst.h));
             const PixelRect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                                width, height};
+            // Outside the clip (most of a frame, when only a changed place is drawn): nothing to look up.
+            if (to.x >= clip.x + clip.width || to.x + to.width <= clip.x || to.y >= clip.y + clip.height ||
+                to.y + to.height <= clip.y)
+                return;
+            if (_queued) {
+                SDL_RenderFlush(_renderer);
+                _queued = false;
+            }
             const Tint tint{corner.color.r, corner.color.g, corner.color.b, corner.color.a};
             if (!image) {
                 SoftwareBlitter::fill(target, to, clip, tint, additive);

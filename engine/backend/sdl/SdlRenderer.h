@@ -33,6 +33,8 @@ class SdlRenderer {
     bool hasFrame() const { return _hasFrame; }
     /** Reads the whole output as packed RGB rows (width × 3 bytes each); false on failure. */
     bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height);
+    /** Whether the last draw() drew only the places where its frame differed from the one before. */
+    bool drewOnlyTheChanges() const { return _drewOnlyChanges; }
     /** Whether sprites, glyphs and particles go through the blitter (SDL's software renderer). */
     bool blitsRectangles() const { return _blitRectangles; }
 
@@ -42,14 +44,20 @@ class SdlRenderer {
         BlendMode blend = BlendMode::Alpha;
         int first = 0, count = 0;
     };
-    void drawKept();
+    /** Draws the kept frame; when `mayKeepUnchanged`, on the software renderer, only where it differs
+        from the frame the window's surface still holds. */
+    void drawKept(bool mayKeepUnchanged);
+    /** Whether the surface holds the last frame and little of it changed; the changed places, merged
+        into rectangles that do not meet, are then in _damage. */
+    bool findDamage(const FrameTarget& target);
+    void rememberSurface(const FrameTarget& target);
     /** Draws one batch; on the software renderer axis-aligned rectangles go through the blitter. */
     void drawBatch(const DrawBatch& batch, SDL_Texture* texture);
     void drawGeometry(SDL_Texture* texture, int first, int count);
     /** The window surface when the blitter can write into it (a software renderer, 32-bit pixels). */
     bool frameTarget(FrameTarget& target);
     /** Draws one batch into the surface: rectangles through the blitter, the rest through SDL. */
-    void drawBatchDirect(const DrawBatch& batch, FrameTarget& target);
+    void drawBatchDirect(const DrawBatch& batch, FrameTarget& target, const PixelRect& clip);
     /** Fills untextured triangles of one colour each into the surface; others go to SDL. */
     void fillTriangles(int first, int count, FrameTarget& target, const PixelRect& clip, bool additive);
 
@@ -57,6 +65,18 @@ class SdlRenderer {
     SdlTextureStore& _textures;
     std::vector<SDL_Vertex> _vertices;  // pixels, origin top-left
     std::vector<DrawBatch> _batches;
+    // The frame before, and what the window's surface held after it was drawn.
+    static constexpr std::size_t kMostDamageRectangles = 48;
+    std::vector<SDL_Vertex> _previousVertices;
+    std::vector<DrawBatch> _previousBatches;
+    std::vector<PixelRect> _damage;
+    bool _surfaceHoldsLast = false;
+    bool _drewOnlyChanges = false;
+    const std::uint32_t* _lastSurface = nullptr;
+    int _lastWidth = 0, _lastHeight = 0;
+    std::uint64_t _lastTextureChanges = 0;
+    bool _lastHasClip = false;
+    int _lastClip[4] = {0, 0, 0, 0};
     bool _hasFrame = false;
     // The visible area in pixels; nothing is drawn outside it.
     bool _hasClip = false;

@@ -53,6 +53,7 @@ void SdlTextureStore::setRenderer(SDL_Renderer* renderer) {
 }
 
 TextureHandle SdlTextureStore::load(const std::string& path, int& pixelWidth, int& pixelHeight) {
+    ++_changes;
     if (!_renderer) {
         logError("cannot load texture %s: no window is open", path.c_str());
         return 0;
@@ -103,6 +104,7 @@ bool SdlTextureStore::resolve(Entry& entry) {
 }
 
 void SdlTextureStore::destroy(TextureHandle texture) {
+    ++_changes;
     Entry* entry = entryOf(texture);
     if (!entry) return;
     _scaled.forget(texture);
@@ -112,6 +114,7 @@ void SdlTextureStore::destroy(TextureHandle texture) {
 }
 
 void SdlTextureStore::destroyAll() {
+    ++_changes;
     _scaled.clear();
     for (Entry& entry : _entries) {
         if (entry.decoding.valid()) entry.decoding.wait();
@@ -212,6 +215,7 @@ SDL_Texture* SdlTextureStore::get(TextureHandle texture) {
 }
 
 TextureHandle SdlTextureStore::createTexture(int width, int height) {
+    ++_changes;
     Entry entry;
     entry.path = "glyph atlas page";
     entry.clearedRows = 0;
@@ -232,6 +236,7 @@ void SdlTextureStore::updateTexture(TextureHandle texture, const std::uint8_t* r
                                     int height, int pitch) {
     Entry* entry = entryOf(texture);
     if (!entry || !entry->image) return;
+    ++_changes;
     PixelImage& image = *entry->image;
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > image.width || y + height > image.height)
         return;

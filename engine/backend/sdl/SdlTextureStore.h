@@ -48,6 +48,9 @@ class SdlTextureStore : public AtlasUploader {
         their size at `pixelsPerUnit` frame pixels per design unit (`texelsPerUnit` texels a unit). */
     void prepareRegions(TextureHandle texture, const std::vector<Rect>& regions, float texelsPerUnit,
                         float pixelsPerUnit);
+    /** Grows whenever a texture is made, changed or destroyed: a frame drawn with the same count and the
+        same geometry as the last looks the same. */
+    std::uint64_t getChangeCount() const { return _changes; }
     /** A frame starts at `density` pixels per design unit (copies of another density are dropped). */
     void beginFrame(float density) { _scaled.beginFrame(density); }
 
@@ -56,6 +59,7 @@ class SdlTextureStore : public AtlasUploader {
                        int pitch) override;
 
   private:
+    std::uint64_t _changes = 0;
     /** What the helper thread hands over: the pixels and the regions scaled ahead. */
     struct Decoded {
         struct Copy {

@@ -34,6 +34,19 @@ EM_JS(void, zanticFontMetrics, (const char* font, float* metrics), {
     HEAPF32[(metrics >> 2) + 1] = m.fontBoundingBoxDescent;
 });
 
+// The font file's own vertical metrics for a family the page registered: units per em, ascender,
+// descender (negative below the baseline), line gap; 0 when the page has none.
+EM_JS(int, zanticFontFileMetrics, (const char* family, int* metrics), {
+    const known = Module.zanticFontMetrics && Module.zanticFontMetrics[UTF8ToString(family)];
+    if (!known) return 0;
+    const i = metrics >> 2;
+    HEAP32[i] = known.unitsPerEm;
+    HEAP32[i + 1] = known.ascender;
+    HEAP32[i + 2] = known.descender;
+    HEAP32[i + 3] = known.lineGap;
+    return 1;
+});
+
 // metrics: advance, ink left, ink top (above the baseline), ink width, ink height. With `pixels`
 // (room for `capacity` bytes) the ink is drawn there as RGBA rows; returns the bytes written, or -1
 // when there was not room for them.
@@ -75,14 +88,31 @@ std::string cssFont(const std::string& family, int pixelSize, bool bold) {
     return std::string(bold ? "bold " : "") + std::to_string(pixelSize) + "px \"" + family + "\", sans-serif";
 }
 
+/** A font unit value at `pixelSize`, rounded up to a whole pixel from 1/64ths as TrueType rasterisers
+    report their metrics. */
+float toWholePixels(int units, int unitsPerEm, int pixelSize) {
+    const double sixtyFourths = std::round(static_cast<double>(units) * pixelSize * 64.0 / unitsPerEm);
+    return static_cast<float>(std::ceil(sixtyFourths / 64.0));
+}
+
 }  // namespace
 
-CanvasFontFace::CanvasFontFace(CanvasFontProvider& provider, std::string font)
+CanvasFontFace::CanvasFontFace(CanvasFontProvider& provider, std::string font, const std::string& family,
+                               int pixelSize)
     : _provider(provider), _cssFont(std::move(font)) {
+    int file[4] = {};
+    if (zanticFontFileMetrics(family.c_str(), file) && file[0] > 0) {
+        // The file's metrics, so a label is as high as on the desktop.
+        _ascent = toWholePixels(file[1], file[0], pixelSize);
+        _descent = toWholePixels(-file[2], file[0], pixelSize);
+        _lineHeight = toWholePixels(file[1] - file[2] + file[3], file[0], pixelSize);
+        return;
+    }
     float metrics[2] = {};
     zanticFontMetrics(_cssFont.c_str(), metrics);
     _ascent = std::round(metrics[0]);
     _descent = std::round(metrics[1]);
+    _lineHeight = _ascent + _descent;
 }
 
 CanvasFontFace::Entry& CanvasFontFace::entryFor(char32_t codepoint) {
@@ -161,7 +191,9 @@ FontFace* CanvasFontProvider::faceFor(const std::string& family, int pixelSize, 
     const FaceKey key{family, pixelSize, bold};
     auto it = _faces.find(key);
     if (it == _faces.end()) {
-        it = _faces.emplace(key, std::make_unique<CanvasFontFace>(*this, cssFont(family, pixelSize, bold)))
+        it = _faces
+                 .emplace(key, std::make_unique<CanvasFontFace>(*this, cssFont(family, pixelSize, bold),
+                                                                family, pixelSize))
                  .first;
     }
     return it->second.get();

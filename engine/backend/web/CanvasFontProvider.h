@@ -18,12 +18,14 @@ class CanvasFontProvider;
 
 class CanvasFontFace : public FontFace {
   public:
-    /** `cssFont` is a CSS font shorthand ("bold 20px \"zantic-arial\", sans-serif"). */
-    CanvasFontFace(CanvasFontProvider& provider, std::string cssFont);
+    /** `cssFont` is a CSS font shorthand ("bold 20px \"zantic-arial\", sans-serif") of `family` at
+        `pixelSize`. */
+    CanvasFontFace(CanvasFontProvider& provider, std::string cssFont, const std::string& family,
+                   int pixelSize);
 
     float getAscent() const override { return _ascent; }
     float getDescent() const override { return _descent; }
-    float getLineHeight() const override { return _ascent + _descent; }
+    float getLineHeight() const override { return _lineHeight; }
     bool getGlyph(char32_t codepoint, Glyph& out) override;
     bool getAdvance(char32_t codepoint, float& advance) override;
 
@@ -36,7 +38,7 @@ class CanvasFontFace : public FontFace {
 
     CanvasFontProvider& _provider;
     std::string _cssFont;
-    float _ascent = 0.0f, _descent = 0.0f;
+    float _ascent = 0.0f, _descent = 0.0f, _lineHeight = 0.0f;
     std::unordered_map<char32_t, Entry> _glyphs;
 };
 

@@ -11,6 +11,10 @@ using FileDataFolderLockTest = ServicesTest;
 using Outcome = DataFolderLock::Outcome;
 
 TEST_F(FileDataFolderLockTest, OneHolderAtATime) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "emscripten's flock grants every lock, as no other process shares its file system; the "
+                    "page keeps one writer with the browser's own locks";
+#endif
     FileDataFolderLock first, second;
     std::string problem;
     ASSERT_EQ(first.acquire(_folder, problem), Outcome::Taken) << problem;
@@ -24,6 +28,9 @@ TEST_F(FileDataFolderLockTest, OneHolderAtATime) {
 TEST_F(FileDataFolderLockTest, ALockFileThatCannotBeMadeIsUnavailableNeverWaitedFor) {
     const std::string path = pathOf(FileDataFolderLock::kFileName);
     for (const bool fifo : {false, true}) {
+#ifdef __EMSCRIPTEN__
+        if (fifo) GTEST_SKIP() << "emscripten's file system reports a FIFO as a regular file";
+#endif
         SCOPED_TRACE(fifo ? "fifo" : "folder");
         std::filesystem::remove_all(path);
         if (fifo) {

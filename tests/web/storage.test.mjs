@@ -1,0 +1,84 @@
+// The data folder in the browser's storage: a save and the settings outlive the browser, and a reload
+// right after the save's notice still resumes that save.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readScenario, startServer } from './support/env.mjs';
+import { launch, newProfile, removeProfile } from './support/browser.mjs';
+import { finished, openGame, readPageFile, waitForState } from './support/page.mjs';
+
+const kSavedNotice = 'Current status has been saved.';
+let server;
+before(async () => { server = await startServer(); });
+after(() => server?.close());
+
+// Seed 22's first volley leaves a damaged brick; the resume runs with seed 3, so that only the save can
+// give back the same field.
+async function resume(browser, reusing = null) {
+  const scenario = await readScenario('resume_game.txt');
+  const page = await openGame(browser, server.url, { seed: '3', headless: '1', script: scenario.url }, { reusing });
+  assert.equal(await finished(page), 0);
+  assert.deepEqual(page.problems, []);
+  return {
+    ask: JSON.parse(await readPageFile(page, 'ask.json')),
+    resumed: JSON.parse(await readPageFile(page, 'resumed.json')),
+  };
+}
+
+function assertResumed(saved, resumed) {
+  assert.equal(resumed.scene.gameState, 1);
+  assert.deepEqual(resumed.scene.bricks, saved.scene.bricks);
+  for (const field of ['score', 'brickHP', 'totalBallCount', 'volleyBallCount', 'isRetryUsed']) {
+    assert.equal(resumed.scene[field], saved.scene[field], field);
+  }
+}
+
+test('the settings and a saved game survive closing and reopening the browser', async (t) => {
+  const profile = await newProfile();
+  try {
+    const first = await launch(profile);
+    const scenario = await readScenario('save_game.txt');
+    const page = await openGame(first, server.url, { seed: '22', headless: '1', script: scenario.url });
+    assert.equal(await finished(page), 0);
+    assert.deepEqual(page.problems, []);
+    const memoryOnly = await page.evaluate(() => window.zantic.storage.longestMemoryOnlyMs);
+    t.diagnostic(`the longest a change stayed in memory only: ${memoryOnly.toFixed(1)} ms`);
+    const saved = JSON.parse(await readPageFile(page, 'saved.json'));
+    assert.equal(saved.scene.toast.text, kSavedNotice);
+    assert.ok(saved.scene.bricks.some((brick) => brick.hp !== brick.hpMax), 'the volley should have hit a brick');
+    await first.close();
+
+    const second = await launch(profile);
+    const { ask, resumed } = await resume(second);
+    await second.close();
+    // Every setting the first run stored is back; the count of scene builds goes on from its stored value,
+    // and the tutorial of a first run is not shown again.
+    for (const [key, value] of Object.entries(saved.store)) {
+      if (key !== 'PULL_TUTORIAL') assert.deepEqual(ask.store[key], value, key);
+    }
+    assert.equal(ask.store.PULL_TUTORIAL, saved.store.PULL_TUTORIAL + 1);
+    assert.equal(ask.scene.isTutorialOn, false);
+    assert.notDeepEqual(ask.scene.bricks, saved.scene.bricks);
+    assertResumed(saved, resumed);
+  } finally {
+    await removeProfile(profile);
+  }
+});
+
+// Known to fail about one run in four: the reloaded page then finds no save ("No saved data."), so some
+// write of the save was still on its way to IndexedDB. Run and reported, not counted, until that is mended.
+test('a reload at once after the save resumes that save', { todo: 'a reload can still lose the save' }, async () => {
+  const profile = await newProfile();
+  const browser = await launch(profile);
+  try {
+    // In real time, so that the notice is seen while it shows and the page is closed at once.
+    const page = await openGame(browser, server.url, { seed: '22', script: 'tests/web/scripts/save_and_play_on.txt' });
+    const saved = await waitForState(page, (d) => d.scene.toast.visible && d.scene.toast.text === kSavedNotice);
+    assert.deepEqual(page.problems, []);
+    // The same tab, loaded anew: whatever its storage had not yet written is gone with the old page.
+    const { resumed } = await resume(browser, page);
+    assertResumed(saved, resumed);
+  } finally {
+    await browser.close();
+    await removeProfile(profile);
+  }
+});

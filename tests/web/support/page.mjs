@@ -1,0 +1,72 @@
+// The game's page in the browser: opened with the command line's options as its query, run to its end,
+// and read through window.zantic.
+export const pageTimeoutMs = 180000;
+
+/** Opens the page in `context` (a browser or one of its contexts) with `query`'s options, or loads it
+    anew in the tab `reusing`. Uncaught
+    exceptions and the page's own errors ("zantic: …") are kept in page.problems; the game's log lines,
+    which also reach the console as errors, are not problems. */
+export async function openGame(context, site, query = {}, { viewport = null, reusing = null } = {}) {
+  const page = reusing ?? (await context.newPage());
+  if (reusing) {
+    page.problems = [];
+    const search = new URLSearchParams(query).toString();
+    await page.goto(`${site}index.html?${search}`, { waitUntil: 'load' });
+    return page;
+  }
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && message.text().startsWith('zantic:')) page.problems.push(message.text());
+  });
+  if (viewport) await page.setViewport(viewport);
+  const search = new URLSearchParams(query).toString();
+  await page.goto(`${site}index.html${search ? '?' + search : ''}`, { waitUntil: 'load' });
+  return page;
+}
+
+/** The run's exit status, once window.zantic.done resolves. */
+export async function finished(page, timeoutMs = pageTimeoutMs) {
+  await page.waitForFunction(() => window.zantic !== undefined, { timeout: timeoutMs });
+  return page.evaluate(() => window.zantic.done);
+}
+
+/** A text file the run wrote, as the script names it. */
+export function readPageFile(page, name) {
+  return page.evaluate((file) => window.zantic.readFile(file), name);
+}
+
+/** Resolves once `predicate(dump)` holds for the page's live state dump; polls every animation frame. */
+export async function waitForState(page, predicate, timeoutMs = 60000) {
+  const started = Date.now();
+  for (;;) {
+    // Before the module has started there is nothing to dump.
+    const dump = await page.evaluate(() => { try { return window.zantic.dump(); } catch { return null; } });
+    if (dump && predicate(dump)) return dump;
+    if (Date.now() - started > timeoutMs) {
+      const scene = dump?.scene ?? {};
+      throw new Error(`the game never reached the awaited state: at tick ${dump?.tick}, game state ` +
+        `${scene.gameState}, popups ${JSON.stringify(scene.popups)}, last input ${JSON.stringify(dump?.input?.slice(-2))}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+/** The page's CSS pixel over design point (x, y), from the dump's view and the canvas's place: design y
+    points up, and the game's area is the largest centred part of the frame of the visible area's shape
+    (a frame of another shape is barred). */
+export async function cssPointOf(page, dump, x, y) {
+  const { frameSize, visibleSize, visibleOrigin } = dump.view;
+  const canvas = await page.evaluate(() => {
+    const element = document.getElementById('canvas');
+    const box = element.getBoundingClientRect();
+    return { left: box.left, top: box.top, cssWidth: box.width, pixelWidth: element.width, pixelHeight: element.height };
+  });
+  const pixelsPerCss = canvas.pixelWidth / canvas.cssWidth;
+  const scale = Math.min(frameSize[0] / visibleSize[0], frameSize[1] / visibleSize[1]);
+  const left = (canvas.pixelWidth - visibleSize[0] * scale) / 2;
+  const bottom = (canvas.pixelHeight + visibleSize[1] * scale) / 2;
+  const frameX = left + (x - visibleOrigin[0]) * scale;
+  const frameY = bottom - (y - visibleOrigin[1]) * scale;
+  return { x: canvas.left + frameX / pixelsPerCss, y: canvas.top + frameY / pixelsPerCss };
+}
