@@ -389,15 +389,19 @@ void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target, c
     walkBatch(
         _vertices.data(), batch.first, batch.count,
         [&](const SDL_Vertex& corner, const SDL_FRect& dst, float u0, float v0, float u1, float v1) {
-            if (_queued) {
-                SDL_RenderFlush(_renderer);
-                _queued = false;
-            }
             // Whole pixels, the size rounded once, so a sprite keeps its size wherever it stands.
             const int width = static_cast<int>(std::lround(dst.w)),
                       height = static_cast<int>(std::lround(dst.h));
             const PixelRect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                                width, height};
+            // Outside the clip (most of a frame, when only a changed place is drawn): nothing to look up.
+            if (to.x >= clip.x + clip.width || to.x + to.width <= clip.x || to.y >= clip.y + clip.height ||
+                to.y + to.height <= clip.y)
+                return;
+            if (_queued) {
+                SDL_RenderFlush(_renderer);
+                _queued = false;
+            }
             const Tint tint{corner.color.r, corner.color.g, corner.color.b, corner.color.a};
             if (!image) {
                 SoftwareBlitter::fill(target, to, clip, tint, additive);
