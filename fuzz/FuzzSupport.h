@@ -37,7 +37,7 @@ inline const std::string& privateFolder() {
 }
 
 /** Most bytes an input expands to. */
-constexpr std::size_t kMaxExpandedSize = std::size_t{1} << 20;
+constexpr std::size_t kMaxExpandedSize = std::size_t{512} << 10;
 
 /** The input with its repeat marks expanded: "\xF5\xF5", a count in three bytes (big-endian), a length in
     one byte and that many bytes stand for those bytes repeated count times (up to kMaxExpandedSize in

@@ -1,5 +1,7 @@
-// A single pass over the tags. Comments, CDATA sections, processing instructions and the document type
-// hold no elements and are skipped whole; text between tags is only looked at inside <integer>.
+// A single pass over the tags, strict enough that any reasonable tokenizer sees the same ones: every tag
+// ends at its first '>', with no '<' inside and its quotes paired, and comments and CDATA sections hold
+// no '<'. What would leave room for another reading is refused. Text between tags is only looked at
+// inside <integer>.
 #include "engine/services/XmlPlistCheck.h"
 
 #include <cstring>
@@ -42,78 +44,69 @@ bool isExactInteger(std::string_view text) {
 
 bool isSafeXmlPlist(const std::string& bytes, XmlPlistScan& scan, std::string& problem) {
     scan = {};
+    const auto refuse = [&](const char* why) {
+        problem = why;
+        return false;
+    };
     // The open elements; for each, where its dictionary's key count is (or npos).
     std::vector<std::pair<std::string_view, std::size_t>> open;
     const std::string_view xml = bytes;
     std::size_t at = 0;
-    auto skipPast = [&](std::string_view end) {
-        const std::size_t found = xml.find(end, at);
-        at = found == std::string_view::npos ? xml.size() : found + end.size();
-    };
     while ((at = xml.find('<', at)) != std::string_view::npos) {
         const std::string_view rest = xml.substr(at);
-        if (rest.substr(0, 4) == "<!--") {
-            skipPast("-->");
-        } else if (rest.substr(0, 9) == "<![CDATA[") {
-            skipPast("]]>");
-        } else if (rest.substr(0, 2) == "<?") {
-            skipPast("?>");
-        } else if (rest.substr(0, 2) == "<!") {
-            // A document type, with its internal subset in brackets when it has one.
-            const std::size_t bracket = xml.find('[', at), close = xml.find('>', at);
-            skipPast(bracket < close ? "]>" : ">");
-        } else if (rest.substr(0, 2) == "</") {
-            std::size_t end = 2;
-            while (end < rest.size() && isNameChar(rest[end])) ++end;
-            const std::string_view name = rest.substr(2, end - 2);
-            if (open.empty() || open.back().first != name) {
-                problem = "a closing tag that closes no open element";
-                return false;
-            }
-            open.pop_back();
-            at += end;
-            skipPast(">");
-        } else {
-            std::size_t end = 1;
-            while (end < rest.size() && isNameChar(rest[end])) ++end;
-            const std::string_view name = rest.substr(1, end - 1);
-            // The tag's end, past quoted attribute values, which may hold '>'.
-            char quote = 0;
-            while (end < rest.size() && (quote != 0 || rest[end] != '>')) {
-                if (quote == 0 && (rest[end] == '"' || rest[end] == '\'')) {
-                    quote = rest[end];
-                } else if (quote == rest[end]) {
-                    quote = 0;
-                }
-                ++end;
-            }
-            if (name.empty()) {
-                ++at;
-                continue;
-            }
-            const bool empty = end < rest.size() && rest[end - 1] == '/';
-            at += end < rest.size() ? end + 1 : end;
-            if (name == "key" && !open.empty() && open.back().second != std::string_view::npos)
-                ++scan.dictKeyCounts[open.back().second];
-            std::size_t dict = std::string_view::npos;
-            if (name == "dict") {
-                dict = scan.dictKeyCounts.size();
-                scan.dictKeyCounts.push_back(0);
-            }
-            if (name == "integer" && scan.inexact.empty()) {
-                const std::string_view text =
-                    empty ? std::string_view() : xml.substr(at, xml.find('<', at) - at);
-                if (!isExactInteger(text))
-                    scan.inexact = "the integer \"" + std::string(trimmed(text).substr(0, 40)) +
-                                   "\" is not a plain decimal within 64 bits";
-            }
-            // An empty element is an object too, as deep as any other.
-            if (open.size() + 1 > kMaxElementDepth) {
-                problem = "nested too deeply";
-                return false;
-            }
-            if (!empty) open.emplace_back(name, dict);
+        // A comment or CDATA section holds no '<' at all, so it hides no tag wherever a parser ends it.
+        const bool comment = rest.substr(0, 4) == "<!--", cdata = rest.substr(0, 9) == "<![CDATA[";
+        if (comment || cdata) {
+            const std::size_t end = rest.find(comment ? "-->" : "]]>");
+            if (end == std::string_view::npos) return true;  // unterminated: the parser refuses it
+            if (rest.substr(1, end - 1).find('<') != std::string_view::npos)
+                return refuse("a comment or CDATA section holds '<'");
+            at += end + 3;
+            continue;
         }
+        // Any other tag ends at the first '>': it may hold no '<', and its quotes must pair up, so a
+        // parser that honours quotes ends it there too.
+        const std::size_t close = rest.find('>');
+        if (close == std::string_view::npos) return true;
+        const std::string_view tag = rest.substr(1, close - 1);
+        if (tag.find('<') != std::string_view::npos) return refuse("a tag holds '<'");
+        std::size_t quotes = 0, apostrophes = 0;
+        for (const char c : tag) {
+            quotes += c == '"';
+            apostrophes += c == '\'';
+        }
+        if (quotes % 2 != 0 || apostrophes % 2 != 0) return refuse("a tag with an unpaired quote");
+        at += close + 1;
+        if (tag.empty() || tag.front() == '?' || tag.front() == '!') continue;  // declarations
+        std::size_t nameEnd = tag.front() == '/' ? 1 : 0;
+        while (nameEnd < tag.size() && isNameChar(tag[nameEnd])) ++nameEnd;
+        if (tag.front() == '/') {
+            if (open.empty() || open.back().first != tag.substr(1, nameEnd - 1))
+                return refuse("a closing tag that closes no open element");
+            open.pop_back();
+            continue;
+        }
+        const std::string_view name = tag.substr(0, nameEnd);
+        // Empty only as a bare "<name/>": with anything more a parser might take it for an opening tag.
+        const bool empty = tag.back() == '/';
+        if (empty && trimmed(tag.substr(nameEnd, tag.size() - 1 - nameEnd)).size() != 0)
+            return refuse("an empty element with attributes");
+        if (name.empty()) return refuse("a tag without a name");
+        if (open.size() + 1 > kMaxElementDepth) return refuse("nested too deeply");
+        if (name == "key" && !open.empty() && open.back().second != std::string_view::npos)
+            ++scan.dictKeyCounts[open.back().second];
+        std::size_t dict = std::string_view::npos;
+        if (name == "dict") {
+            dict = scan.dictKeyCounts.size();
+            scan.dictKeyCounts.push_back(0);
+        }
+        if (name == "integer" && scan.inexact.empty()) {
+            const std::string_view text = empty ? std::string_view() : xml.substr(at, xml.find('<', at) - at);
+            if (!isExactInteger(text))
+                scan.inexact = "the integer \"" + std::string(trimmed(text).substr(0, 40)) +
+                               "\" is not a plain decimal within 64 bits";
+        }
+        if (!empty) open.emplace_back(name, dict);
     }
     return true;
 }

@@ -18,10 +18,12 @@ struct XmlPlistScan {
 
 /** Whether libplist 2.2 can take the XML property list `bytes` safely: its elements nest no deeper than
     binary lists may (the plist element, then objects 256 levels under the top one), since libplist
-    parses and frees them by recursion and a deep file overflows the stack; and every closing tag
-    closes the element opened last. On false, `problem` says what is wrong. Integers must be plain
-    decimals (no leading zero, which libplist reads as octal, nor trailing text) within the 64-bit
-    range libplist keeps; `scan` names the first that is not. */
+    parses and frees them by recursion and a deep file overflows the stack. So that the depth counted
+    is the depth libplist reaches, tags must leave no room for another reading: every closing tag closes
+    the element opened last, a tag holds no '<' and pairs its quotes, an empty element is a bare
+    "<name/>", and comments and CDATA sections hold no '<'. On false, `problem` says what is wrong. Integers
+   must be plain decimals (no leading zero, which libplist reads as octal, nor trailing text) within the
+   64-bit range libplist keeps; `scan` names the first that is not. */
 bool isSafeXmlPlist(const std::string& bytes, XmlPlistScan& scan, std::string& problem);
 
 }  // namespace engine

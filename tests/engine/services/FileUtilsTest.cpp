@@ -328,13 +328,16 @@ TEST_F(FileUtilsTest, NestingPastTheSameDepthIsRefusedInBothFormats) {
             plist_free(root);
         }
     }
-    // Tags in comments, CDATA and texts are no elements; a closing tag must close the open element.
-    const std::string hidden = "<!-- " + nestedInArrays(300) + " --><string><![CDATA[" + nestedInArrays(300) +
-                               "]]>&lt;array&gt;</string>";
-    plist_t root = nullptr;
-    EXPECT_TRUE(files.parsePlist(plistXml("<key>a</key>" + hidden), "hidden.plist", &root));
-    plist_free(root);
-    EXPECT_FALSE(files.parsePlist(plistXml("<key>a</key><array></dict></array>"), "crossed.plist", &root));
+    // What two tokenizers could read as different tags is refused, since the depth is counted on one
+    // reading and libplist parses by another.
+    for (const char* ambiguous :
+         {"<!-- <array> -->", "<string><![CDATA[<array>]]></string>", "<array a=\"</array>\"></array>",
+          "<array\"?>", "<array x=/>", "<array></dict></array>"}) {
+        SCOPED_TRACE(ambiguous);
+        plist_t root = nullptr;
+        EXPECT_FALSE(files.parsePlist(plistXml(std::string("<key>a</key>") + ambiguous), "odd.plist", &root));
+        plist_free(root);
+    }
 }
 
 TEST_F(FileUtilsTest, ValuesNotReadAsWrittenAreReported) {
