@@ -92,6 +92,17 @@ TEST_F(SetUpScript, APlayersSetUpAsksForThePlayersPackagesAlone) {
     EXPECT_EQ(scenario::readFile(calls()).find("npm"), std::string::npos);
 }
 
+TEST_F(SetUpScript, ThePagesSetUpAsksForItsCompilerAndNoneOfTheDesktopsLibraries) {
+    const ToolRun setup = run("setup", {"web"});
+    ASSERT_EQ(setup.status, 0) << setup.output();
+    const std::set<std::string> packages = installed();
+    for (const char* p : {"emscripten", "cmake", "libstb-dev", "nlohmann-json3-dev"})
+        EXPECT_TRUE(packages.count(p)) << p;
+    for (const char* p : {"libsdl2-dev", "libplist-dev", "chromium", "default-jdk-headless"})
+        EXPECT_FALSE(packages.count(p)) << p;
+    EXPECT_EQ(scenario::readFile(calls()).find("npm"), std::string::npos);
+}
+
 TEST_F(SetUpScript, ADevelopersSetUpAsksForEverything) {
     const ToolRun setup = run("setup", {"developer"});
     ASSERT_EQ(setup.status, 0) << setup.output();
