@@ -34,9 +34,83 @@
   const done = new Promise((resolve) => { resolveDone = resolve; });
 
   // ---- storage: the data folder lives in memory and is copied to IndexedDB after every change. The file
-  // changed goes into the database at once, in a transaction begun before the module's call returns, so
-  // that a reload right after it still finds it; a whole-folder sync follows to settle everything else
-  // (temporary files gone, folders).
+  // changed goes into the database at once, in a transaction committed at once; a whole-folder sync follows
+  // to settle everything else (temporary files gone, folders). A page unloaded before that commit loses the
+  // transaction, so the change is also written, synchronously, to a journal in localStorage, which the
+  // browser keeps across a reload; the next page replays what the database never got.
+  const toBase64 = (bytes) => {
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary);
+  };
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  const journal = {
+    prefix: "zantic-journal:",
+    next: 1,
+    // The entry of each path still waiting for its database commit.
+    pending: new Map(),
+    area() {
+      try { return window.localStorage || null; } catch (e) { return null; }  // refused in some private modes
+    },
+    // The file as it is now (or its removal), under a number that says which write it belongs to.
+    record(path) {
+      const area = this.area();
+      if (!area) return 0;
+      const number = this.next++;
+      const key = this.prefix + path;
+      try {
+        const entry = { number };
+        if (FS.analyzePath(path).exists) {
+          const stat = FS.stat(path);
+          Object.assign(entry, { mtime: stat.mtime.getTime(), data: toBase64(FS.readFile(path)) });
+        } else {
+          entry.removed = true;
+        }
+        area.setItem(key, JSON.stringify(entry));
+      } catch (e) {
+        // Full: an older entry of the path would bring back an older file, so none stays.
+        try { area.removeItem(key); } catch (ignored) { /* nothing kept */ }
+        return 0;
+      }
+      this.pending.set(path, number);
+      return number;
+    },
+    // The database has the write `number` of `path`: its entry goes unless a later write replaced it.
+    committed(path, number) {
+      if (!number || this.pending.get(path) !== number) return;
+      this.pending.delete(path);
+      try { this.area().removeItem(this.prefix + path); } catch (e) { /* the replay rewrites the same file */ }
+    },
+    // Puts back into the folder every change a page before this one made and the database never got; the
+    // paths, each with its entry's number, for the database to be given them now.
+    replay() {
+      const area = this.area();
+      if (!area) return [];
+      const replayed = [];
+      for (const key of Object.keys(area).filter((name) => name.startsWith(this.prefix))) {
+        const path = key.slice(this.prefix.length);
+        try {
+          const entry = JSON.parse(area.getItem(key));
+          if (!path.startsWith(dataFolder + "/")) throw new Error("outside the data folder");
+          if (entry.removed) {
+            if (FS.analyzePath(path).exists) FS.unlink(path);
+          } else {
+            FS.writeFile(path, fromBase64(entry.data));
+            FS.utime(path, entry.mtime, entry.mtime);
+          }
+          this.next = Math.max(this.next, entry.number + 1);
+          this.pending.set(path, entry.number);
+          replayed.push([path, entry.number]);
+        } catch (error) {
+          console.warn("zantic: a journal entry of the data folder was unreadable and is dropped:", key, error);
+          area.removeItem(key);
+        }
+      }
+      return replayed;
+    },
+  };
+  const kNoSuchFile = 44;  // ENOENT in the module's numbering
+  const kVanishedRetries = 3;
   const storage = {
     problem: "",
     heldElsewhere: false,
@@ -45,9 +119,9 @@
     again: false,
     waiting: [],
     writesInFlight: 0,
-    // How long a change stayed in memory only: from the module's write to the database's commit.
-    lastMemoryOnlyMs: 0,
-    longestMemoryOnlyMs: 0,
+    // How long a change waited for the database's commit, from the module's write (the journal held it).
+    lastCommitMs: 0,
+    longestCommitMs: 0,
     writes: 0,
     failures: 0,
     failed(error) {
@@ -57,10 +131,10 @@
     },
     sync(path) {
       if (!this.mounted || this.problem) return;
-      if (path && path.startsWith(dataFolder + "/")) this.writeThrough(path);
+      if (path && path.startsWith(dataFolder + "/")) this.writeThrough(path, journal.record(path));
       this.syncFolder();
     },
-    writeThrough(path) {
+    writeThrough(path, journalNumber = 0) {
       const db = IDBFS.dbs[dataFolder];
       if (!db) return;
       const since = performance.now();
@@ -84,23 +158,27 @@
       const settle = (error) => {
         this.writesInFlight--;
         this.writes++;
-        this.lastMemoryOnlyMs = performance.now() - since;
-        this.longestMemoryOnlyMs = Math.max(this.longestMemoryOnlyMs, this.lastMemoryOnlyMs);
+        this.lastCommitMs = performance.now() - since;
+        this.longestCommitMs = Math.max(this.longestCommitMs, this.lastCommitMs);
         if (error) this.failed(error);
+        else journal.committed(path, journalNumber);
         this.settle();
       };
       transaction.oncomplete = () => settle(null);
       transaction.onerror = (event) => { event.preventDefault(); };
       transaction.onabort = () => settle(transaction.error || new Error("aborted"));
     },
-    // One sync at a time; changes made while one runs are covered by one more after it.
-    syncFolder() {
+    // One sync at a time; changes made while one runs are covered by one more after it. A sync lists the
+    // folder first and copies the files later, so a file renamed or removed in between is missing then:
+    // that is no failure, and the next sync copies the folder as it has become.
+    syncFolder(vanished = 0) {
       if (this.syncing) { this.again = true; return; }
       this.syncing = true;
       FS.syncfs(false, (error) => {
         this.syncing = false;
-        if (error) this.failed(error);
-        if (this.again) { this.again = false; this.syncFolder(); return; }
+        const isVanished = error instanceof FS.ErrnoError && error.errno === kNoSuchFile;
+        if (error && !(isVanished && vanished < kVanishedRetries)) this.failed(error);
+        if (this.again || isVanished) { this.again = false; this.syncFolder(isVanished ? vanished + 1 : 0); return; }
         this.settle();
       });
     },
@@ -117,14 +195,19 @@
     },
   };
 
-  // One tab writes the data folder; another plays from what it holds and keeps nothing.
+  // One tab writes the data folder; another plays from what it holds and keeps nothing. A reloaded page
+  // finds the lock still held for a moment by the page it replaces, so it waits a little before it gives up.
+  const kWriterLockWaitMs = 2000;
   const holdWriterLock = () => {
     if (!navigator.locks) return Promise.resolve(true);
     return new Promise((resolve) => {
-      navigator.locks.request("zantic-data-folder", { ifAvailable: true }, (lock) => {
-        resolve(lock !== null);
-        return lock ? new Promise(() => {}) : undefined;  // held for as long as the page lives
-      }).catch(() => resolve(true));
+      const giveUp = new AbortController();
+      const timer = setTimeout(() => giveUp.abort(), kWriterLockWaitMs);
+      navigator.locks.request("zantic-data-folder", { signal: giveUp.signal }, () => {
+        clearTimeout(timer);
+        resolve(true);
+        return new Promise(() => {});  // held for as long as the page lives
+      }).catch((error) => resolve(error.name === "AbortError" ? false : true));
     });
   };
 
@@ -143,6 +226,10 @@
         if (!writer) {
           storage.heldElsewhere = true;
           storage.problem = "The game is open in another tab, which keeps its records.";
+        } else {
+          const replayed = journal.replay();
+          for (const [path, number] of replayed) storage.writeThrough(path, number);
+          if (replayed.length) storage.syncFolder();
         }
       }
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});

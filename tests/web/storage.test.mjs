@@ -40,8 +40,8 @@ test('the settings and a saved game survive closing and reopening the browser', 
     const page = await openGame(first, server.url, { seed: '22', headless: '1', script: scenario.url });
     assert.equal(await finished(page), 0);
     assert.deepEqual(page.problems, []);
-    const memoryOnly = await page.evaluate(() => window.zantic.storage.longestMemoryOnlyMs);
-    t.diagnostic(`the longest a change stayed in memory only: ${memoryOnly.toFixed(1)} ms`);
+    const commit = await page.evaluate(() => window.zantic.storage.longestCommitMs);
+    t.diagnostic(`the longest a change waited for the database: ${commit.toFixed(1)} ms`);
     const saved = JSON.parse(await readPageFile(page, 'saved.json'));
     assert.equal(saved.scene.toast.text, kSavedNotice);
     assert.ok(saved.scene.bricks.some((brick) => brick.hp !== brick.hpMax), 'the volley should have hit a brick');
@@ -64,21 +64,33 @@ test('the settings and a saved game survive closing and reopening the browser', 
   }
 });
 
-// Known to fail about one run in four: the reloaded page then finds no save ("No saved data."), so some
-// write of the save was still on its way to IndexedDB. Run and reported, not counted, until that is mended.
-test('a reload at once after the save resumes that save', { todo: 'a reload can still lose the save' }, async () => {
-  const profile = await newProfile();
-  const browser = await launch(profile);
-  try {
-    // In real time, so that the notice is seen while it shows and the page is closed at once.
-    const page = await openGame(browser, server.url, { seed: '22', script: 'tests/web/scripts/save_and_play_on.txt' });
-    const saved = await waitForState(page, (d) => d.scene.toast.visible && d.scene.toast.text === kSavedNotice);
-    assert.deepEqual(page.problems, []);
-    // The same tab, loaded anew: whatever its storage had not yet written is gone with the old page.
-    const { resumed } = await resume(browser, page);
-    assertResumed(saved, resumed);
-  } finally {
-    await browser.close();
-    await removeProfile(profile);
-  }
-});
+// A page closed before IndexedDB has committed the save's writes loses them; the journal keeps them. At
+// once, the commits are in a race with the reload; withheld, the database never gets them.
+for (const { when, withheld } of [{ when: 'at once after the save', withheld: false },
+                                  { when: 'after the save, before the database has any of it', withheld: true }]) {
+  test(`a reload ${when} resumes that save`, async () => {
+    const profile = await newProfile();
+    const browser = await launch(profile);
+    try {
+      // In real time, so that the notice is seen while it shows and the page is closed at once.
+      const page = await openGame(browser, server.url, { seed: '22', script: 'tests/web/scripts/save_and_play_on.txt' });
+      if (withheld) {
+        await waitForState(page, (d) => d.scene.gameState !== undefined);
+        // A transaction kept busy: every write after it waits for it, as behind a slow disk.
+        await page.evaluate(() => {
+          const store = IDBFS.dbs['/data'].transaction([IDBFS.DB_STORE_NAME], 'readwrite').objectStore(IDBFS.DB_STORE_NAME);
+          const spin = () => { store.get('').onsuccess = spin; };
+          spin();
+        });
+      }
+      const saved = await waitForState(page, (d) => d.scene.toast.visible && d.scene.toast.text === kSavedNotice);
+      assert.deepEqual(page.problems, []);
+      // The same tab, loaded anew: whatever its storage had not yet written is gone with the old page.
+      const { resumed } = await resume(browser, page);
+      assertResumed(saved, resumed);
+    } finally {
+      await browser.close();
+      await removeProfile(profile);
+    }
+  });
+}
