@@ -13,6 +13,7 @@ std::size_t ScaledRegionCache::KeyHash::operator()(const Key& k) const {
 
 void ScaledRegionCache::beginFrame(float density) {
     _madeThisFrame = 0;
+    _deferred = false;
     if (density != _density) {
         clear();
         _density = density;
@@ -24,7 +25,11 @@ const PixelImage* ScaledRegionCache::get(TextureHandle texture, const PixelImage
     const Key key{texture, from.x, from.y, from.width, from.height, width, height};
     auto it = _copies.find(key);
     if (it != _copies.end()) return &it->second;
-    if (_madeThisFrame >= kNewCopiesPerFrame || width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
+    if (_madeThisFrame >= kNewCopiesPerFrame) {
+        _deferred = true;
+        return nullptr;
+    }
     if (from.x < 0 || from.y < 0 || from.width <= 0 || from.height <= 0 ||
         from.x + from.width > source.width || from.y + from.height > source.height) {
         return nullptr;

@@ -31,6 +31,8 @@ class ScaledRegionCache {
     void forget(TextureHandle texture);
     void clear();
     std::size_t getCopyCount() const { return _copies.size(); }
+    /** Whether this frame asked for a copy past its allowance (and sampled that region nearest). */
+    bool hasDeferred() const { return _deferred; }
 
   private:
     struct Key {
@@ -44,6 +46,7 @@ class ScaledRegionCache {
     std::unordered_map<Key, PixelImage, KeyHash> _copies;
     std::size_t _bytes = 0;
     int _madeThisFrame = 0;
+    bool _deferred = false;
     float _density = 0.0f;
 };
 

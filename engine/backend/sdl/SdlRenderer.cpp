@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -94,7 +95,8 @@ void SdlRenderer::draw(const RenderList& list, const AffineTransform& t) {
 
     _density = std::sqrt(t.a * t.a + t.b * t.b);
     _vertices.swap(_previousVertices);
-    _batches.swap(_previousBatches);
+    _pieces.swap(_previousPieces);
+    _pieceKeys.swap(_previousPieceKeys);
     const std::vector<Vertex>& source = list.getVertices();
     _vertices.resize(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -126,6 +128,9 @@ void SdlRenderer::draw(const RenderList& list, const AffineTransform& t) {
         _clipH = static_cast<int>(std::ceil(std::max(yTop, yBottom))) - top;
     }
     _hasFrame = true;
+    _pieces.clear();
+    _pieceKeys.clear();
+    if (_blitRectangles) buildPieces();
     drawKept(true);
 }
 
@@ -155,80 +160,200 @@ bool SdlRenderer::frameTarget(FrameTarget& target) {
 }
 
 namespace {
-PixelRect boundsOf(const SDL_Vertex* v) {
+PixelRect boundsOf(const SDL_Vertex* v, int count, int margin) {
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int i = 1; i < 3; ++i) {
+    for (int i = 1; i < count; ++i) {
         x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
         y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
     }
-    // A pixel of margin beyond the corners, for the rounding of the blits and the fillers.
     const float kLimit = 1.0e6f;
     if (!(x0 > -kLimit && x1 < kLimit && y0 > -kLimit && y1 < kLimit))
         return {-1000000, -1000000, 2000000, 2000000};
-    const int left = static_cast<int>(std::floor(x0)) - 2, top = static_cast<int>(std::floor(y0)) - 2;
-    return {left, top, static_cast<int>(std::ceil(x1)) + 2 - left, static_cast<int>(std::ceil(y1)) + 2 - top};
+    const int left = static_cast<int>(std::floor(x0)) - margin,
+              top = static_cast<int>(std::floor(y0)) - margin;
+    return {left, top, static_cast<int>(std::ceil(x1)) + margin - left,
+            static_cast<int>(std::ceil(y1)) + margin - top};
 }
 
 bool overlap(const PixelRect& a, const PixelRect& b) {
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0,
-            std::max(a.y + a.height, b.y + b.height) - y0};
+// The corners as the triangle filler takes them: SDL's filler drops their fractions first, and so does
+// ours, so that shapes keep the pixels they had.
+float whole(float coordinate) {
+    return std::trunc(coordinate);
 }
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    return {x0, y0, std::max(0, std::min(a.x + a.width, b.x + b.width) - x0),
-            std::max(0, std::min(a.y + a.height, b.y + b.height) - y0)};
+// Whether two triangles of one colour make an upright rectangle, sharing its diagonal; `to` is then the
+// pixels the filler gives them together: with whole corners, every pixel centre within, each pixel once.
+bool makeBlock(const SDL_Vertex* v, PixelRect& to) {
+    for (int i = 1; i < 6; ++i) {
+        if (!same(v[i].color, v[0].color)) return false;
+    }
+    float x[6], y[6];
+    for (int i = 0; i < 6; ++i) x[i] = whole(v[i].position.x), y[i] = whole(v[i].position.y);
+    const float x0 = *std::min_element(x, x + 6), x1 = *std::max_element(x, x + 6);
+    const float y0 = *std::min_element(y, y + 6), y1 = *std::max_element(y, y + 6);
+    if (!(x0 < x1 && y0 < y1) || x0 < -1.0e6f || x1 > 1.0e6f || y0 < -1.0e6f || y1 > 1.0e6f) return false;
+    // Each corner as a bit: left or right, top or bottom.
+    int corners[6];
+    for (int i = 0; i < 6; ++i) {
+        if ((x[i] != x0 && x[i] != x1) || (y[i] != y0 && y[i] != y1)) return false;
+        corners[i] = (x[i] == x1 ? 1 : 0) | (y[i] == y1 ? 2 : 0);
+    }
+    const auto mask = [&](int from) {
+        return (1 << corners[from]) | (1 << corners[from + 1]) | (1 << corners[from + 2]);
+    };
+    const int first = mask(0), second = mask(3);
+    // Three corners each, all four between them, the two they share opposite each other.
+    const int shared = first & second;
+    if (std::popcount(static_cast<unsigned>(first)) != 3 ||
+        std::popcount(static_cast<unsigned>(second)) != 3 || (first | second) != 0xF ||
+        (shared != 0x9 && shared != 0x6))
+        return false;
+    to = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    return true;
+}
+
+std::uint64_t keyOf(std::uint64_t kind, const SDL_Vertex* v, int count) {
+    // Word by word: equal pieces must share a key, and a collision only costs a comparison.
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ kind;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t words[sizeof(SDL_Vertex) / 4];
+        std::memcpy(words, &v[i], sizeof words);
+        for (std::uint32_t w : words) h = (h ^ w) * 0x100000001B3ull;
+    }
+    return h ^ (h >> 31);
 }
 }  // namespace
 
-bool SdlRenderer::findDamage(const FrameTarget& target) {
-    if (!_surfaceHoldsLast || _lastSurface != target.pixels || _lastWidth != target.width ||
-        _lastHeight != target.height || _lastTextureChanges != _textures.getChangeCount() ||
-        _lastClip[0] != _clipX || _lastClip[1] != _clipY || _lastClip[2] != _clipW ||
-        _lastClip[3] != _clipH || _lastHasClip != _hasClip || _previousVertices.size() != _vertices.size() ||
-        _previousBatches.size() != _batches.size())
-        return false;
-    for (std::size_t i = 0; i < _batches.size(); ++i) {
-        const DrawBatch &a = _batches[i], &b = _previousBatches[i];
-        if (a.texture != b.texture || a.blend != b.blend || a.first != b.first || a.count != b.count)
-            return false;
+void SdlRenderer::buildPieces() {
+    for (const DrawBatch& batch : _batches) {
+        if (batch.count < 3) continue;
+        Piece piece;
+        piece.blend = batch.blend;
+        piece.texture = batch.texture;
+        walkBatch(
+            _vertices.data(), batch.first, batch.count,
+            [&](const SDL_Vertex& corner, const SDL_FRect& dst, float u0, float v0, float u1, float v1) {
+                piece.kind = Piece::Kind::Rectangle;
+                piece.first = static_cast<int>(&corner - _vertices.data());
+                piece.count = 6;
+                // Whole pixels, the size rounded once, so a sprite keeps its size wherever it stands.
+                piece.to = {static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                            static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+                piece.u0 = u0, piece.v0 = v0, piece.u1 = u1, piece.v1 = v1;
+                addPiece(piece);
+            },
+            [&](int first, int count) {
+                if (count < 3) return;
+                piece.kind = Piece::Kind::Geometry;
+                // Textured triangles that are no rectangle go to SDL as they come.
+                if (batch.texture != 0 || !_fillsShapes) {
+                    piece.first = first, piece.count = count;
+                    addPiece(piece);
+                    return;
+                }
+                // Shapes of one colour are filled here (SDL's own filler costs several times as much per
+                // pixel); a blend of colours across a triangle is left to SDL's filler.
+                for (int i = first; i + 3 <= first + count;) {
+                    const SDL_Vertex* v = &_vertices[i];
+                    if (i + 6 <= first + count && makeBlock(v, piece.to)) {
+                        piece.kind = Piece::Kind::Block;
+                        piece.first = i, piece.count = 6;
+                        addPiece(piece);
+                        i += 6;
+                        continue;
+                    }
+                    const bool oneColour = same(v[0].color, v[1].color) && same(v[0].color, v[2].color);
+                    piece.kind = oneColour ? Piece::Kind::Triangle : Piece::Kind::Geometry;
+                    piece.first = i, piece.count = 3;
+                    addPiece(piece);
+                    i += 3;
+                }
+            });
     }
+}
+
+void SdlRenderer::addPiece(const Piece& piece) {
+    _pieces.push_back(piece);
+    const std::uint64_t kind = static_cast<std::uint64_t>(piece.kind) |
+                               static_cast<std::uint64_t>(piece.blend) << 8 |
+                               static_cast<std::uint64_t>(piece.texture) << 16;
+    const SDL_Vertex* v = &_vertices[static_cast<std::size_t>(piece.first)];
+    // Beyond the corners: a pixel for the rounding of our blits and fills, two for SDL's filler.
+    const int margin = piece.kind == Piece::Kind::Geometry ? 2 : 1;
+    _pieceKeys.push_back({keyOf(kind, v, piece.count), boundsOf(v, piece.count, margin)});
+}
+
+bool SdlRenderer::samePiece(std::size_t before, std::size_t now) const {
+    const Piece &a = _previousPieces[before], &b = _pieces[now];
+    // The rest of a piece follows from its vertices.
+    return a.kind == b.kind && a.blend == b.blend && a.texture == b.texture && a.count == b.count &&
+           std::memcmp(&_previousVertices[static_cast<std::size_t>(a.first)],
+                       &_vertices[static_cast<std::size_t>(b.first)],
+                       static_cast<std::size_t>(a.count) * sizeof(SDL_Vertex)) == 0;
+}
+
+bool SdlRenderer::drawnAlike(const FrameTarget& target) const {
+    return _lastWidth == target.width && _lastHeight == target.height && _lastDensity == _density &&
+           _lastTextureChanges == _textures.getChangeCount() && _lastHasClip == _hasClip &&
+           _lastClip[0] == _clipX && _lastClip[1] == _clipY && _lastClip[2] == _clipW &&
+           _lastClip[3] == _clipH;
+}
+
+bool SdlRenderer::collectDamage(const PixelRect& within) {
+    // Where a piece went and where one came: each pixel there is drawn again from all that covers it.
     _damage.clear();
-    const auto add = [&](PixelRect rect) {
-        // Merged with every rectangle it meets, so that no pixel is drawn twice.
-        for (std::size_t i = 0; i < _damage.size();) {
-            if (overlap(_damage[i], rect)) {
-                rect = unite(_damage[i], rect);
-                _damage[i] = _damage.back();
-                _damage.pop_back();
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-        _damage.push_back(rect);
-    };
-    const std::size_t triangles = _vertices.size() / 3;
-    for (std::size_t k = 0; k < triangles; ++k) {
-        const SDL_Vertex* now = &_vertices[3 * k];
-        const SDL_Vertex* before = &_previousVertices[3 * k];
-        if (std::memcmp(now, before, 3 * sizeof(SDL_Vertex)) == 0) continue;
-        add(boundsOf(before));
-        add(boundsOf(now));
-        if (_damage.size() > kMostDamageRectangles) return false;
+    for (std::size_t i = 0; i < _previousPieceKeys.size(); ++i) {
+        if (!_unpairedBefore[i]) continue;
+        _damage.add(_previousPieceKeys[i].bounds, within);
+        if (_damage.isTooScattered()) return false;
     }
-    long long area = 0;
-    for (PixelRect& rect : _damage) {
-        rect = intersect(rect, PixelRect{0, 0, target.width, target.height});
-        area += static_cast<long long>(rect.width) * rect.height;
+    for (std::size_t i = 0; i < _pieceKeys.size(); ++i) {
+        if (!_unpairedNow[i]) continue;
+        _damage.add(_pieceKeys[i].bounds, within);
+        if (_damage.isTooScattered()) return false;
     }
     // Most of the frame changed: drawing it whole costs no more.
-    return area * 2 < static_cast<long long>(target.width) * target.height;
+    return _damage.area() * 2 < static_cast<long long>(within.width) * within.height;
+}
+
+void SdlRenderer::followSteadyPieces(bool comparable, std::size_t head, const FrameTarget& target,
+                                     const PixelRect& frameClip) {
+    // A second of frames, so that a base is drawn at most once a second whatever changes.
+    constexpr int kSteadyFrames = 60;
+    if (!comparable || head < _base.pieces) _base.valid = false;
+    if (!comparable || head == 0) {
+        _steadyFrames = 0;
+        return;
+    }
+    _steadyHead = _steadyFrames == 0 ? head : std::min(_steadyHead, head);
+    if (++_steadyFrames < kSteadyFrames) return;
+    _steadyFrames = 0;
+    // SDL draws only into the surface: the base ends before the first piece it would draw.
+    std::size_t pieces = 0;
+    while (pieces < _steadyHead && _pieces[pieces].kind != Piece::Kind::Geometry) ++pieces;
+    if (pieces == 0 || (_base.valid && pieces <= _base.pieces)) return;
+    _base.pixels.assign(static_cast<std::size_t>(target.width) * target.height, 0xFF000000u);
+    FrameTarget base{_base.pixels.data(), target.width, target.height, target.width, target.redShift};
+    for (std::size_t i = 0; i < pieces; ++i) drawPiece(_pieces[i], base, frameClip);
+    _base.pieces = pieces;
+    // A sprite sampled roughly while its scaled copy waits must not stay in the base.
+    _base.valid = !_textures.deferredScaledCopies();
+}
+
+void SdlRenderer::fillFromBase(FrameTarget& target, const PixelRect& rect) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        std::uint32_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch + rect.x;
+        if (_base.valid) {
+            std::memcpy(row, _base.pixels.data() + static_cast<std::size_t>(y) * target.width + rect.x,
+                        static_cast<std::size_t>(rect.width) * 4);
+        } else {
+            std::fill_n(row, rect.width, 0xFF000000u);
+        }
+    }
 }
 
 void SdlRenderer::drawKept(bool mayKeepUnchanged) {
@@ -236,77 +361,72 @@ void SdlRenderer::drawKept(bool mayKeepUnchanged) {
     const bool direct = frameTarget(target);
     _textures.beginFrame(_density);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    // On the software renderer the window's surface still holds the last frame: only the places where the
-    // geometry changed are drawn again, all of what lies there, in order.
-    _drewOnlyChanges = direct && mayKeepUnchanged && findDamage(target);
-    if (_drewOnlyChanges) {
-        SDL_RenderFlush(_renderer);
-        _queued = false;
-        const PixelRect frameClip = _hasClip ? PixelRect{_clipX, _clipY, _clipW, _clipH}
-                                             : PixelRect{0, 0, target.width, target.height};
-        for (const PixelRect& rect : _damage) {
-            if (rect.width <= 0 || rect.height <= 0) continue;
-            for (int y = rect.y; y < rect.y + rect.height; ++y) {
-                std::fill_n(target.pixels + static_cast<std::size_t>(y) * target.pitch + rect.x, rect.width,
-                            0xFF000000u);
-            }
-            const PixelRect clip = intersect(rect, frameClip);
-            if (clip.width <= 0 || clip.height <= 0) continue;
-            const SDL_Rect sdlClip{clip.x, clip.y, clip.width, clip.height};
-            SDL_RenderSetClipRect(_renderer, &sdlClip);
-            for (const DrawBatch& batch : _batches) {
-                if (batch.count >= 3) drawBatchDirect(batch, target, clip);
-            }
-            if (_queued) {
-                SDL_RenderFlush(_renderer);
-                _queued = false;
-            }
-        }
-        rememberSurface(target);
-        return;
-    }
-    _surfaceHoldsLast = false;
-    if (direct) {
-        SDL_RenderFlush(_renderer);
-        for (int y = 0; y < target.height; ++y) {
-            std::fill_n(target.pixels + static_cast<std::size_t>(y) * target.pitch, target.width,
-                        0xFF000000u);
-        }
-    } else {
+    _sdlClipSet = false;
+    _queued = false;
+    _drewOnlyChanges = false;
+    if (!direct) {
+        _surfaceHoldsLast = false;
+        _base.valid = false;
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
+        if (_hasClip) {
+            const SDL_Rect clip{_clipX, _clipY, _clipW, _clipH};
+            SDL_RenderSetClipRect(_renderer, &clip);
+        }
+        for (const DrawBatch& batch : _batches) {
+            if (batch.count < 3) continue;
+            SDL_Texture* texture = nullptr;
+            if (batch.texture != 0) {
+                texture = _textures.get(batch.texture);
+                // A texture that is gone is skipped rather than drawn as a solid block.
+                if (!texture) continue;
+                SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
+            } else {
+                SDL_SetRenderDrawBlendMode(_renderer, toSdl(batch.blend));
+            }
+            drawBatch(batch, texture);
+        }
+        return;
     }
-    if (_hasClip) {
-        const SDL_Rect clip{_clipX, _clipY, _clipW, _clipH};
-        SDL_RenderSetClipRect(_renderer, &clip);
-    }
-    _queued = false;
+    SDL_RenderFlush(_renderer);
     const PixelRect frameClip =
         _hasClip ? PixelRect{_clipX, _clipY, _clipW, _clipH} : PixelRect{0, 0, target.width, target.height};
-    for (const DrawBatch& batch : _batches) {
-        if (batch.count < 3) continue;
-        if (direct) {
-            drawBatchDirect(batch, target, frameClip);
-            continue;
-        }
-        SDL_Texture* texture = nullptr;
-        if (batch.texture != 0) {
-            texture = _textures.get(batch.texture);
-            // A texture that is gone is skipped rather than drawn as a solid block.
-            if (!texture) continue;
-            SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(_renderer, toSdl(batch.blend));
-        }
-        drawBatch(batch, texture);
+    const PixelRect whole{0, 0, target.width, target.height};
+    const bool comparable = drawnAlike(target);
+    if (mayKeepUnchanged) {
+        const std::size_t head = comparable
+                                     ? pairPieces(
+                                           _previousPieceKeys, _pieceKeys,
+                                           [this](std::size_t b, std::size_t a) { return samePiece(b, a); },
+                                           _unpairedBefore, _unpairedNow)
+                                     : 0;
+        // The window's surface still holds the last frame: only the places where pieces came or went
+        // are drawn again, all of what lies there, in order.
+        _drewOnlyChanges = comparable && _surfaceHoldsLast && _lastSurface == target.pixels &&
+                           collectDamage(intersect(frameClip, whole));
+        followSteadyPieces(comparable, head, target, frameClip);
+    } else if (!comparable) {
+        _base.valid = false;  // the same frame again, but what it is drawn with changed
     }
-    if (direct) {
-        if (_queued) {
-            SDL_RenderFlush(_renderer);
-            _queued = false;
+    const std::size_t from = _base.valid ? _base.pieces : 0;
+    if (_drewOnlyChanges) {
+        for (const PixelRect& rect : _damage.rects()) {
+            fillFromBase(target, rect);
+            for (std::size_t i = from; i < _pieces.size(); ++i) {
+                if (overlap(_pieceKeys[i].bounds, rect)) drawPiece(_pieces[i], target, rect);
+            }
         }
-        rememberSurface(target);
+    } else {
+        fillFromBase(target, whole);
+        for (std::size_t i = from; i < _pieces.size(); ++i) drawPiece(_pieces[i], target, frameClip);
     }
+    if (_queued) {
+        SDL_RenderFlush(_renderer);
+        _queued = false;
+    }
+    rememberSurface(target);
+    // A sprite sampled roughly because its scaled copy could not be made in time is drawn again whole.
+    if (_textures.deferredScaledCopies()) _surfaceHoldsLast = false;
 }
 
 void SdlRenderer::rememberSurface(const FrameTarget& target) {
@@ -314,6 +434,7 @@ void SdlRenderer::rememberSurface(const FrameTarget& target) {
     _lastSurface = target.pixels;
     _lastWidth = target.width;
     _lastHeight = target.height;
+    _lastDensity = _density;
     _lastTextureChanges = _textures.getChangeCount();
     _lastHasClip = _hasClip;
     _lastClip[0] = _clipX, _lastClip[1] = _clipY, _lastClip[2] = _clipW, _lastClip[3] = _clipH;
@@ -360,91 +481,70 @@ void SdlRenderer::drawBatch(const DrawBatch& batch, SDL_Texture* texture) {
         [&](int first, int count) { drawGeometry(texture, first, count); });
 }
 
-void SdlRenderer::drawBatchDirect(const DrawBatch& batch, FrameTarget& target, const PixelRect& clip) {
-    const PixelImage* image = nullptr;
-    if (batch.texture != 0) {
-        image = _textures.getPixels(batch.texture);
-        if (!image) return;  // gone: skipped, as on the other path
-    }
-    const bool additive = batch.blend == BlendMode::Additive;
-    // Triangles that are no rectangle: shapes of one colour are filled here (SDL's own triangle filler
-    // costs several times as much per pixel); the textured rest still goes to SDL, in order with the
-    // blits around them.
-    auto geometry = [&](int first, int count) {
-        if (count < 3) return;
-        if (!image && _fillsShapes) {
-            fillTriangles(first, count, target, clip, additive);
-            return;
-        }
-        SDL_Texture* texture = nullptr;
-        if (batch.texture != 0) {
-            texture = _textures.get(batch.texture);
-            if (!texture) return;
-            SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(_renderer, toSdl(batch.blend));
-        }
-        drawGeometry(texture, first, count);
-    };
-    walkBatch(
-        _vertices.data(), batch.first, batch.count,
-        [&](const SDL_Vertex& corner, const SDL_FRect& dst, float u0, float v0, float u1, float v1) {
-            // Whole pixels, the size rounded once, so a sprite keeps its size wherever it stands.
-            const int width = static_cast<int>(std::lround(dst.w)),
-                      height = static_cast<int>(std::lround(dst.h));
-            const PixelRect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                               width, height};
-            // Outside the clip (most of a frame, when only a changed place is drawn): nothing to look up.
-            if (to.x >= clip.x + clip.width || to.x + to.width <= clip.x || to.y >= clip.y + clip.height ||
-                to.y + to.height <= clip.y)
-                return;
-            if (_queued) {
-                SDL_RenderFlush(_renderer);
-                _queued = false;
-            }
-            const Tint tint{corner.color.r, corner.color.g, corner.color.b, corner.color.a};
-            if (!image) {
-                SoftwareBlitter::fill(target, to, clip, tint, additive);
-                return;
-            }
-            const PixelRect from{static_cast<int>(u0 * image->width + 0.5f),
-                                 static_cast<int>(v0 * image->height + 0.5f),
-                                 static_cast<int>((u1 - u0) * image->width + 0.5f),
-                                 static_cast<int>((v1 - v0) * image->height + 0.5f)};
-            const PixelImage* copy = (from.width == width && from.height == height)
-                                         ? nullptr
-                                         : _textures.getScaled(batch.texture, from, width, height);
-            if (copy) {
-                SoftwareBlitter::blit(*copy, {0, 0, width, height}, target, to, clip, tint, additive);
-            } else {
-                SoftwareBlitter::blit(*image, from, target, to, clip, tint, additive);
-            }
-        },
-        geometry);
+void SdlRenderer::clipSdlTo(const PixelRect& clip) {
+    if (_sdlClipSet && _sdlClip.x == clip.x && _sdlClip.y == clip.y && _sdlClip.width == clip.width &&
+        _sdlClip.height == clip.height)
+        return;
+    const SDL_Rect sdlClip{clip.x, clip.y, clip.width, clip.height};
+    SDL_RenderSetClipRect(_renderer, &sdlClip);
+    _sdlClip = clip;
+    _sdlClipSet = true;
 }
 
-void SdlRenderer::fillTriangles(int first, int count, FrameTarget& target, const PixelRect& clip,
-                                bool additive) {
-    for (int i = first; i + 3 <= first + count; i += 3) {
-        const SDL_Vertex* v = &_vertices[i];
-        if (!same(v[0].color, v[1].color) || !same(v[0].color, v[2].color)) {
-            // A blend of colours across the triangle: SDL's filler shades it.
-            SDL_SetRenderDrawBlendMode(_renderer, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            drawGeometry(nullptr, i, 3);
-            continue;
+void SdlRenderer::drawPiece(const Piece& piece, FrameTarget& target, const PixelRect& clip) {
+    const bool additive = piece.blend == BlendMode::Additive;
+    const SDL_Vertex* v = &_vertices[static_cast<std::size_t>(piece.first)];
+    if (piece.kind == Piece::Kind::Geometry) {
+        // SDL draws in order with the blits around it: what it has queued is flushed before they write.
+        SDL_Texture* texture = nullptr;
+        if (piece.texture != 0) {
+            texture = _textures.get(piece.texture);
+            if (!texture) return;  // gone: skipped, as on the other path
+            SDL_SetTextureBlendMode(texture, toSdl(piece.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(_renderer, toSdl(piece.blend));
         }
-        if (_queued) {
-            SDL_RenderFlush(_renderer);
-            _queued = false;
-        }
-        // SDL's filler drops the corners' fractions first; so does this one, so that shapes keep the
-        // pixels they had.
-        const float x[3] = {std::trunc(v[0].position.x), std::trunc(v[1].position.x),
-                            std::trunc(v[2].position.x)};
-        const float y[3] = {std::trunc(v[0].position.y), std::trunc(v[1].position.y),
-                            std::trunc(v[2].position.y)};
-        SoftwareBlitter::fillTriangle(target, x, y, clip,
-                                      Tint{v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a}, additive);
+        clipSdlTo(clip);
+        drawGeometry(texture, piece.first, piece.count);
+        return;
+    }
+    if (_queued) {
+        SDL_RenderFlush(_renderer);
+        _queued = false;
+    }
+    const Tint tint{v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
+    if (piece.kind == Piece::Kind::Triangle) {
+        const float x[3] = {whole(v[0].position.x), whole(v[1].position.x), whole(v[2].position.x)};
+        const float y[3] = {whole(v[0].position.y), whole(v[1].position.y), whole(v[2].position.y)};
+        SoftwareBlitter::fillTriangle(target, x, y, clip, tint, additive);
+        return;
+    }
+    if (piece.kind == Piece::Kind::Block) {
+        SoftwareBlitter::fill(target, piece.to, clip, tint, additive);
+        return;
+    }
+    const PixelRect& to = piece.to;
+    // Outside the clip (most of a frame, when only a changed place is drawn): nothing to look up.
+    if (to.x >= clip.x + clip.width || to.x + to.width <= clip.x || to.y >= clip.y + clip.height ||
+        to.y + to.height <= clip.y)
+        return;
+    if (piece.texture == 0) {
+        SoftwareBlitter::fill(target, to, clip, tint, additive);
+        return;
+    }
+    const PixelImage* image = _textures.getPixels(piece.texture);
+    if (!image) return;  // gone: skipped, as on the other path
+    const PixelRect from{static_cast<int>(piece.u0 * image->width + 0.5f),
+                         static_cast<int>(piece.v0 * image->height + 0.5f),
+                         static_cast<int>((piece.u1 - piece.u0) * image->width + 0.5f),
+                         static_cast<int>((piece.v1 - piece.v0) * image->height + 0.5f)};
+    const PixelImage* copy = (from.width == to.width && from.height == to.height)
+                                 ? nullptr
+                                 : _textures.getScaled(piece.texture, from, to.width, to.height);
+    if (copy) {
+        SoftwareBlitter::blit(*copy, {0, 0, to.width, to.height}, target, to, clip, tint, additive);
+    } else {
+        SoftwareBlitter::blit(*image, from, target, to, clip, tint, additive);
     }
 }
 

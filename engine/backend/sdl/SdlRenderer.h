@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/FrameDiff.h"
 #include "engine/backend/sdl/SoftwareBlitter.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/RenderList.h"
@@ -44,39 +45,79 @@ class SdlRenderer {
         BlendMode blend = BlendMode::Alpha;
         int first = 0, count = 0;
     };
+    /** One thing the software renderer draws: an upright rectangle (blitted or filled), a triangle of one
+        colour (filled here), two such triangles that make an upright rectangle of whole pixels (a block,
+        filled as one), or triangles that SDL draws. */
+    struct Piece {
+        enum class Kind : std::uint8_t { Rectangle, Triangle, Block, Geometry };
+        Kind kind = Kind::Geometry;
+        BlendMode blend = BlendMode::Alpha;
+        TextureHandle texture = 0;
+        int first = 0, count = 0;              // its vertices
+        PixelRect to;                          // a rectangle's or a block's pixels,
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // and the part of its texture it shows
+    };
     /** Draws the kept frame; when `mayKeepUnchanged`, on the software renderer, only where it differs
         from the frame the window's surface still holds. */
     void drawKept(bool mayKeepUnchanged);
-    /** Whether the surface holds the last frame and little of it changed; the changed places, merged
-        into rectangles that do not meet, are then in _damage. */
-    bool findDamage(const FrameTarget& target);
+    /** Splits the frame into the pieces the software renderer draws, each with its key and bounds. */
+    void buildPieces();
+    void addPiece(const Piece& piece);
+    bool samePiece(std::size_t before, std::size_t now) const;
+    /** Whether the frame is drawn at the size, density, textures and clip of the last one. */
+    bool drawnAlike(const FrameTarget& target) const;
+    /** Whether little of the frame changed since the last one, as `pairPieces` left the flags; the places
+        to draw again are then in _damage. */
+    bool collectDamage(const PixelRect& within);
+    /** Follows how many leading pieces stay alike from frame to frame (`head`, or none when the frame is
+        not comparable with the last); once they have for a while, they are drawn once into the base. */
+    void followSteadyPieces(bool comparable, std::size_t head, const FrameTarget& target,
+                            const PixelRect& frameClip);
+    /** Puts into `rect` of the surface what lies under the pieces drawn over the base: the base, or black. */
+    void fillFromBase(FrameTarget& target, const PixelRect& rect);
     void rememberSurface(const FrameTarget& target);
     /** Draws one batch; on the software renderer axis-aligned rectangles go through the blitter. */
     void drawBatch(const DrawBatch& batch, SDL_Texture* texture);
     void drawGeometry(SDL_Texture* texture, int first, int count);
     /** The window surface when the blitter can write into it (a software renderer, 32-bit pixels). */
     bool frameTarget(FrameTarget& target);
-    /** Draws one batch into the surface: rectangles through the blitter, the rest through SDL. */
-    void drawBatchDirect(const DrawBatch& batch, FrameTarget& target, const PixelRect& clip);
-    /** Fills untextured triangles of one colour each into the surface; others go to SDL. */
-    void fillTriangles(int first, int count, FrameTarget& target, const PixelRect& clip, bool additive);
+    /** Draws one piece into the surface, cut to `clip`. */
+    void drawPiece(const Piece& piece, FrameTarget& target, const PixelRect& clip);
+    /** Lets SDL draw what follows only within `clip`. */
+    void clipSdlTo(const PixelRect& clip);
 
     SDL_Renderer* _renderer;
     SdlTextureStore& _textures;
     std::vector<SDL_Vertex> _vertices;  // pixels, origin top-left
     std::vector<DrawBatch> _batches;
-    // The frame before, and what the window's surface held after it was drawn.
-    static constexpr std::size_t kMostDamageRectangles = 48;
+    // The software renderer's pieces of this frame and the one before, and what the window's surface
+    // held after it was drawn.
+    std::vector<Piece> _pieces, _previousPieces;
+    std::vector<FramePiece> _pieceKeys, _previousPieceKeys;
     std::vector<SDL_Vertex> _previousVertices;
-    std::vector<DrawBatch> _previousBatches;
-    std::vector<PixelRect> _damage;
+    std::vector<bool> _unpairedBefore, _unpairedNow;
+    DamageList _damage;
+    // The frame's first pieces drawn once over black, when they have not changed for a while: a place
+    // drawn again starts from them instead of drawing them again.
+    struct Base {
+        std::vector<std::uint32_t> pixels;  // width × height of the surface, rows packed
+        std::size_t pieces = 0;             // how many leading pieces of the frame it holds
+        bool valid = false;
+    };
+    Base _base;
+    // Frames in a row that began with at least _steadyHead pieces alike.
+    int _steadyFrames = 0;
+    std::size_t _steadyHead = 0;
     bool _surfaceHoldsLast = false;
     bool _drewOnlyChanges = false;
     const std::uint32_t* _lastSurface = nullptr;
     int _lastWidth = 0, _lastHeight = 0;
+    float _lastDensity = 0.0f;
     std::uint64_t _lastTextureChanges = 0;
     bool _lastHasClip = false;
     int _lastClip[4] = {0, 0, 0, 0};
+    bool _sdlClipSet = false;  // whether _sdlClip is the clip SDL draws within
+    PixelRect _sdlClip;
     bool _hasFrame = false;
     // The visible area in pixels; nothing is drawn outside it.
     bool _hasClip = false;

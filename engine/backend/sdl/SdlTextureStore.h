@@ -53,6 +53,8 @@ class SdlTextureStore : public AtlasUploader {
     std::uint64_t getChangeCount() const { return _changes; }
     /** A frame starts at `density` pixels per design unit (copies of another density are dropped). */
     void beginFrame(float density) { _scaled.beginFrame(density); }
+    /** Whether this frame sampled a region roughly because its scaled copy must wait for a later frame. */
+    bool deferredScaledCopies() const { return _scaled.hasDeferred(); }
 
     TextureHandle createTexture(int width, int height) override;
     void updateTexture(TextureHandle texture, const std::uint8_t* rgba, int x, int y, int width, int height,

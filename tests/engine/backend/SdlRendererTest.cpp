@@ -1,9 +1,13 @@
 // The software renderer draws again only where a frame differs from the one before: the picture must be
-// the one a whole redraw gives.
+// the one a whole redraw gives, whatever came, went or moved.
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
 
 #include "engine/backend/sdl/SdlTextureStore.h"
 
@@ -99,11 +103,33 @@ TEST_F(SdlRendererTest, AFrameDrawnOverTheLastOnlyWhereItChangedLooksAsIfDrawnWh
         whole.renderer->draw(step.frame, flip);
         EXPECT_TRUE(stepped.pixels() == whole.pixels());
     }
-    // A frame of other batches, or most of it changed, is drawn whole.
-    RenderList other = frame(61.7f, Color4B(255, 255, 0, 60));
-    addRect(other, 0, 0, 5, 5, Color4B(1, 2, 3, 255));
-    stepped.renderer->draw(other, flip);
-    EXPECT_FALSE(stepped.renderer->drewOnlyTheChanges());
+    // Pieces added, removed or drawn in another order, as particles come and go.
+    RenderList more = frame(61.7f, Color4B(255, 255, 0, 60), -9.4f);
+    addRect(more, 40, 50, 52, 58, Color4B(1, 200, 3, 160));
+    addTriangle(more, {2, 80}, {30, 85}, {10, 60}, Color4B(90, 90, 250, 100));
+    RenderList fewer = frame(61.7f, Color4B(255, 255, 0, 60), -9.4f);
+    addTriangle(fewer, {2, 80}, {30, 85}, {10, 60}, Color4B(90, 90, 250, 100));
+    RenderList reordered = frame(61.7f, Color4B(255, 255, 0, 60), -9.4f);
+    addTriangle(reordered, {10, 70}, {30, 85}, {10, 60}, Color4B(250, 90, 90, 100));
+    addTriangle(reordered, {2, 80}, {30, 85}, {10, 60}, Color4B(90, 90, 250, 100));
+    RenderList swapped = frame(61.7f, Color4B(255, 255, 0, 60), -9.4f);
+    addTriangle(swapped, {2, 80}, {30, 85}, {10, 60}, Color4B(90, 90, 250, 100));
+    addTriangle(swapped, {10, 70}, {30, 85}, {10, 60}, Color4B(250, 90, 90, 100));
+    const Step counts[] = {
+        {"pieces added", std::move(more)},
+        {"a piece removed", std::move(fewer)},
+        {"a piece added before another", std::move(reordered)},
+        {"two overlapping pieces swap places", std::move(swapped)},
+    };
+    for (const Step& step : counts) {
+        SCOPED_TRACE(step.what);
+        stepped.renderer->draw(step.frame, flip);
+        EXPECT_TRUE(stepped.renderer->drewOnlyTheChanges());
+        const std::vector<std::uint8_t> drawn = stepped.pixels();
+        stepped.renderer->redraw();  // whole
+        EXPECT_TRUE(drawn == stepped.pixels());
+    }
+    // Most of it changed: drawn whole.
     RenderList moved;
     addRect(moved, 0, 0, 110, 80, Color4B(20, 40, 60, 255));
     RenderList movedAgain;
@@ -111,6 +137,150 @@ TEST_F(SdlRendererTest, AFrameDrawnOverTheLastOnlyWhereItChangedLooksAsIfDrawnWh
     stepped.renderer->draw(moved, flip);
     stepped.renderer->draw(movedAgain, flip);
     EXPECT_FALSE(stepped.renderer->drewOnlyTheChanges());
+}
+
+// Frames that change at random, as a scene does: a steady backdrop under shapes that move, change colour,
+// appear and go, in every kind the renderer draws (rectangles, triangles, blocks of two triangles, shapes
+// shaded across). Each frame drawn over the last must be the frame drawn whole, also once the steady
+// backdrop has been kept aside.
+TEST_F(SdlRendererTest, RandomlyChangingFramesDrawnOverTheLastLookAsIfDrawnWhole) {
+    const AffineTransform flip{1, 0, 0, 1, 0, 0};
+    std::mt19937 random(7);
+    const auto uniform = [&](float a, float b) {
+        return std::uniform_real_distribution<float>(a, b)(random);
+    };
+    struct Shape {
+        int kind;
+        float x, y, w, h;
+        Color4B colour;
+    };
+    const auto randomShape = [&] {
+        return Shape{static_cast<int>(random() % 4),
+                     uniform(-10, 115),
+                     uniform(-10, 85),
+                     uniform(1, 40),
+                     uniform(1, 40),
+                     Color4B(static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                             static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random() % 256))};
+    };
+    std::vector<Shape> shapes(12);
+    for (Shape& shape : shapes) shape = randomShape();
+    Color4B backdrop(20, 40, 60, 255);
+    const auto frameOf = [&] {
+        RenderList list;
+        addRect(list, 0, 0, 120, 90, backdrop);
+        addTriangle(list, {5, 5}, {115, 10}, {40, 85}, Color4B(255, 255, 255, 90));
+        for (const Shape& s : shapes) {
+            switch (s.kind) {
+                case 0:
+                    addRect(list, s.x, s.y, s.x + s.w, s.y + s.h, s.colour);
+                    break;
+                case 1:
+                    addTriangle(list, {s.x, s.y}, {s.x + s.w, s.y + 3}, {s.x + 2, s.y + s.h}, s.colour);
+                    break;
+                case 2: {  // a block, as draw nodes make their rectangles
+                    const Vec2 a{s.x, s.y}, b{s.x + s.w, s.y}, c{s.x + s.w, s.y + s.h}, d{s.x, s.y + s.h};
+                    addTriangle(list, a, b, c, s.colour);
+                    addTriangle(list, a, c, d, s.colour);
+                    break;
+                }
+                default: {  // shaded across: SDL's filler draws it
+                    const Vertex v[3] = {{s.x, s.y, s.colour, 0, 0},
+                                         {s.x + s.w, s.y, Color4B(0, 0, 0, 255), 0, 0},
+                                         {s.x, s.y + s.h, Color4B(255, 255, 255, 128), 0, 0}};
+                    list.addTriangles(0, BlendMode::Alpha, v, 3, {});
+                }
+            }
+        }
+        return list;
+    };
+    SoftwareWindow stepped;
+    ASSERT_TRUE(stepped.renderer) << SDL_GetError();
+    int drawnInPlaces = 0;
+    constexpr int kFrames = 150;
+    for (int f = 0; f < kFrames; ++f) {
+        // A few shapes change each frame; now and then one comes or goes.
+        for (int n = 0; n < 2; ++n) {
+            Shape& s = shapes[random() % shapes.size()];
+            s.x += uniform(-3, 3);
+            s.y += uniform(-3, 3);
+            if (random() % 4 == 0) s.colour.a = static_cast<std::uint8_t>(random());
+        }
+        if (random() % 5 == 0) shapes.insert(shapes.begin() + random() % (shapes.size() + 1), randomShape());
+        if (random() % 5 == 0 && shapes.size() > 4) shapes.erase(shapes.begin() + random() % shapes.size());
+        // Once the backdrop has been kept aside, it changes, and stays so.
+        if (f == 100) backdrop = Color4B(60, 40, 20, 255);
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const RenderList list = frameOf();
+        stepped.renderer->draw(list, flip);
+        drawnInPlaces += stepped.renderer->drewOnlyTheChanges() ? 1 : 0;
+        SoftwareWindow whole;
+        ASSERT_TRUE(whole.renderer);
+        whole.renderer->draw(list, flip);
+        ASSERT_TRUE(stepped.pixels() == whole.pixels());
+    }
+    EXPECT_GT(drawnInPlaces, kFrames / 2) << "most frames are drawn only where they changed";
+}
+
+// Two triangles of one colour that make an upright rectangle are filled as one: with the pixels the
+// triangle filler gives the two, each pixel once, whichever diagonal and corner order they come in.
+TEST_F(SdlRendererTest, TwoTrianglesMakingARectangleKeepTheTriangleFillersPixels) {
+    const AffineTransform flip{1, 0, 0, 1, 0, 0};
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;
+        bool otherDiagonal, reversed;
+    };
+    const Case cases[] = {
+        {"whole corners", 10, 10, 50, 40, false, false},
+        {"fractional corners", 10.7f, 9.2f, 50.4f, 39.9f, false, false},
+        {"the other diagonal", 10.7f, 9.2f, 50.4f, 39.9f, true, false},
+        {"corners in the other order", 3.5f, 70.1f, 118.9f, 88.6f, true, true},
+        {"partly outside the frame", -20.3f, -5.5f, 30.2f, 20.8f, false, true},
+        {"one pixel high", 20, 20.5f, 90, 21.2f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Color4B colour(200, 100, 50, 140);
+        Vec2 a{c.x0, c.y0}, b{c.x1, c.y0}, e{c.x1, c.y1}, d{c.x0, c.y1};
+        if (c.otherDiagonal) std::swap(a, b), std::swap(e, d);
+        RenderList list;
+        addRect(list, 0, 0, 120, 90, Color4B(20, 40, 60, 255));
+        if (c.reversed) {
+            addTriangle(list, e, d, a, colour);
+            addTriangle(list, e, b, a, colour);
+        } else {
+            addTriangle(list, a, b, e, colour);
+            addTriangle(list, a, e, d, colour);
+        }
+        SoftwareWindow window;
+        ASSERT_TRUE(window.renderer) << SDL_GetError();
+        window.renderer->draw(list, flip);
+        const std::vector<std::uint8_t> drawn = window.pixels();
+        // The same two triangles through the triangle filler, over the same backdrop; pixels rows
+        // from the top, as the renderer turns the design's upward y.
+        std::vector<std::uint32_t> pixels(120 * 90, 0xFF000000u);
+        FrameTarget target{pixels.data(), 120, 90, 120, 16};
+        const PixelRect everywhere{0, 0, 120, 90};
+        SoftwareBlitter::fill(target, {0, 0, 120, 90}, everywhere, Tint{20, 40, 60, 255}, false);
+        const auto fill = [&](Vec2 p, Vec2 q, Vec2 r) {
+            const float x[3] = {std::trunc(p.x), std::trunc(q.x), std::trunc(r.x)};
+            const float y[3] = {std::trunc(90 - p.y), std::trunc(90 - q.y), std::trunc(90 - r.y)};
+            SoftwareBlitter::fillTriangle(target, x, y, everywhere, Tint{200, 100, 50, 140}, false);
+        };
+        if (c.reversed) {
+            fill(e, d, a), fill(e, b, a);
+        } else {
+            fill(a, b, e), fill(a, e, d);
+        }
+        std::vector<std::uint8_t> expected;
+        for (std::uint32_t p : pixels) {
+            expected.push_back(static_cast<std::uint8_t>(p >> 16));
+            expected.push_back(static_cast<std::uint8_t>(p >> 8));
+            expected.push_back(static_cast<std::uint8_t>(p));
+        }
+        EXPECT_TRUE(drawn == expected);
+    }
 }
 
 }  // namespace
