@@ -32,7 +32,6 @@
 #include "platform/DeviceServices.h"
 #include "platform/HostCallbacks.h"
 #include "platform/StoreLink.h"
-#include "platform/desktop/RewardAds.h"
 #include "platform/web/WebHost.h"
 
 namespace {
@@ -249,8 +248,11 @@ EMSCRIPTEN_KEEPALIVE const char* zantic_leaderboard() {
 /** The browser's storage refused a copy of the data folder (full, or taken away): the player hears what a
     full disk would have told. */
 EMSCRIPTEN_KEEPALIVE void zantic_storage_failed() {
-    if (game())
-        engine::NoticeOverlay::show(runningScene(), "", {getLocalizedMessage(LOCALIZED_MESSAGE_SAVE_FAILED)});
+    if (!game()) return;
+    // The browser keeps nothing more: saves fail from now on, as on a full disk.
+    engine::SettingsStore::getInstance().setKeepsChangesInMemory(true);
+    game()->host->getLeaderboard().setKeepsChangesInMemory(true);
+    engine::NoticeOverlay::show(runningScene(), "", {getLocalizedMessage(LOCALIZED_MESSAGE_SAVE_FAILED)});
 }
 }
 

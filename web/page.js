@@ -124,9 +124,13 @@
     longestCommitMs: 0,
     writes: 0,
     failures: 0,
+    // Storage full, evicted or refused: the game is told once and keeps its changes in memory from then on,
+    // so that a later save says it failed rather than that it was saved.
     failed(error) {
       this.failures++;
       console.error("zantic: the browser's storage refused the data folder:", error);
+      if (this.problem) return;
+      this.problem = "The browser's storage is full, or it refused the game's data.";
       if (Module._zantic_storage_failed) Module._zantic_storage_failed();
     },
     sync(path) {

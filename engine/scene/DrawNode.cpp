@@ -36,6 +36,8 @@ void DrawNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Co
 }
 
 void DrawNode::addFan(const Vec2& centre, float radius, float startAngle, float sweep, const Color4B& color) {
+    // A radius computed from a degenerate pull can be NaN or infinite: no disc has that size.
+    if (!std::isfinite(radius)) return;
     const int n = segmentsFor(radius, sweep);
     Vec2 prev(centre.x + radius * cosine(startAngle), centre.y + radius * sine(startAngle));
     for (int i = 1; i <= n; ++i) {
@@ -52,6 +54,7 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
 }
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+    if (!std::isfinite(radius)) return;
     const Color4B c = toBytes(color);
     const Vec2 d = to - from;
     const float len = d.length();

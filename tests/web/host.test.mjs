@@ -27,9 +27,8 @@ function recordingHost() {
 
 async function play(context, seed, script) {
   const scenario = await readScenario(script);
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(recordingHost);
-  await openGame(context, session.url, { seed, headless: '1', script: scenario.url }, { reusing: page });
+  const page = await openGame(context, session.url, { seed, headless: '1', script: scenario.url },
+    { beforeLoad: recordingHost });
   assert.equal(await finished(page), 0);
   assert.deepEqual(page.problems, []);
   return page;

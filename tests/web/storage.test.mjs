@@ -94,3 +94,66 @@ for (const { when, withheld } of [{ when: 'at once after the save', withheld: fa
     }
   });
 }
+
+const kSaveFailed = 'Could not save the current status.';
+
+async function saveIn(context, query = {}, refuse = null) {
+  const scenario = await readScenario('save_game.txt');
+  const page = await openGame(context, server.url, { seed: '22', headless: '1', script: scenario.url, ...query },
+    { beforeLoad: refuse });
+  assert.equal(await finished(page), 0);
+  const saved = JSON.parse(await readPageFile(page, 'saved.json'));
+  const storage = await page.evaluate(() => ({ ...window.zantic.storage }));
+  return { page, saved, storage };
+}
+
+test('a second tab plays on while the first is open, but keeps nothing and says so', async () => {
+  const profile = await newProfile();
+  const browser = await launch(profile);
+  try {
+    const first = await saveIn(browser);
+    assert.equal(first.saved.scene.toast.text, kSavedNotice);
+    const second = await saveIn(browser, { seed: '23' });
+    assert.equal(second.storage.heldElsewhere, true);
+    assert.equal(second.saved.scene.toast.text, kSaveFailed);
+    assert.deepEqual(second.page.problems, []);
+
+    // Once the writer is gone, the next tab writes, and the save it finds is the first tab's.
+    await first.page.close();
+    await second.page.close();
+    const { resumed } = await resume(browser);
+    assertResumed(first.saved, resumed);
+  } finally {
+    await browser.close();
+    await removeProfile(profile);
+  }
+});
+
+// The browser's storage refused at the start, or full at the first write: every save says it failed, as on
+// a full disk, and the run goes on.
+const refusals = [
+  { name: 'a browser without IndexedDB', problem: 'This browser keeps no storage for the page.',
+    refuse: () => Object.defineProperty(window, 'indexedDB', { value: undefined }) },
+  { name: 'IndexedDB refused, as in some private windows', problem: 'The browser refused its storage to the page.',
+    refuse: () => { IDBFactory.prototype.open = () => { throw new DOMException('refused', 'InvalidStateError'); }; } },
+  { name: 'storage that is full', problem: "The browser's storage is full, or it refused the game's data.",
+    refuse: () => { IDBObjectStore.prototype.put = () => { throw new DOMException('full', 'QuotaExceededError'); }; },
+    logged: true },
+];
+for (const { name, problem, refuse, logged } of refusals) {
+  test(`with ${name}, a save says it failed`, async () => {
+    const profile = await newProfile();
+    const browser = await launch(profile);
+    try {
+      const { page, saved, storage } = await saveIn(browser, {}, refuse);
+      assert.equal(storage.problem, problem);
+      assert.equal(saved.scene.toast.text, kSaveFailed);
+      assert.equal(saved.scene.gameState, 1, 'the run goes on');
+      if (logged) assert.match(page.problems[0] ?? '', /storage refused the data folder/);
+      else assert.deepEqual(page.problems, []);
+    } finally {
+      await browser.close();
+      await removeProfile(profile);
+    }
+  });
+}

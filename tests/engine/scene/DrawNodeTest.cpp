@@ -55,6 +55,15 @@ TEST_F(DrawNodeTest, ADiscHasTwelveToFortyEightSidesWhateverItsRadius) {
     }
 }
 
+TEST_F(DrawNodeTest, ADotOfNoFiniteRadiusDrawsNothing) {
+    for (float radius : {std::nanf(""), INFINITY}) {
+        _node->clear();
+        _node->drawDot(Vec2(0, 0), radius, Color4F::WHITE);
+        _node->drawSegment(Vec2(0, 0), Vec2(10, 0), radius, Color4F::WHITE);
+        EXPECT_EQ(drawn().getTriangleCount(), 0u) << radius;
+    }
+}
+
 TEST_F(DrawNodeTest, SegmentHasRoundCaps) {
     _node->drawSegment(Vec2(10, 10), Vec2(40, 10), 3, Color4F::WHITE);
     expectBounds(boundsOf(drawn()), Rect(7, 7, 36, 6));

@@ -3,10 +3,11 @@
 export const pageTimeoutMs = 180000;
 
 /** Opens the page in `context` (a browser or one of its contexts) with `query`'s options, or loads it
-    anew in the tab `reusing`. Uncaught
+    anew in the tab `reusing`; `beforeLoad`, a function, runs in the new page before any of its scripts
+    (a test's own host, a browser without some API). Uncaught
     exceptions and the page's own errors ("zantic: …") are kept in page.problems; the game's log lines,
     which also reach the console as errors, are not problems. */
-export async function openGame(context, site, query = {}, { viewport = null, reusing = null } = {}) {
+export async function openGame(context, site, query = {}, { viewport = null, reusing = null, beforeLoad = null } = {}) {
   const page = reusing ?? (await context.newPage());
   if (reusing) {
     page.problems = [];
@@ -20,6 +21,7 @@ export async function openGame(context, site, query = {}, { viewport = null, reu
     if (message.type() === 'error' && message.text().startsWith('zantic:')) page.problems.push(message.text());
   });
   if (viewport) await page.setViewport(viewport);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const search = new URLSearchParams(query).toString();
   await page.goto(`${site}index.html${search ? '?' + search : ''}`, { waitUntil: 'load' });
   return page;
