@@ -95,6 +95,7 @@ test('a hidden page goes to the background, as the desktop does, and comes back 
     const later = await page.evaluate(() => ({ dump: window.zantic.dump(), frames: window.framesSeen }));
     t.diagnostic(`hidden for 1 s: ${later.frames - hidden.frames} animation frames, ` +
       `${later.dump.tick - hidden.dump.tick} ticks`);
+    assert.equal(later.frames, hidden.frames, 'the hidden page had animation frames: this is not the path of a player');
     assert.equal(later.dump.tick, hidden.dump.tick, 'the game ticked while hidden');
     // The game stands as it was: no popup of its own (the desktop's background opens none), the same
     // volley in flight.
