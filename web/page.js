@@ -180,9 +180,9 @@
       this.syncing = true;
       FS.syncfs(false, (error) => {
         this.syncing = false;
-        const isVanished = error instanceof FS.ErrnoError && error.errno === kNoSuchFile;
-        if (error && !(isVanished && vanished < kVanishedRetries)) this.failed(error);
-        if (this.again || isVanished) { this.again = false; this.syncFolder(isVanished ? vanished + 1 : 0); return; }
+        const retry = error instanceof FS.ErrnoError && error.errno === kNoSuchFile && vanished < kVanishedRetries;
+        if (error && !retry) this.failed(error);
+        if (this.again || retry) { this.again = false; this.syncFolder(retry ? vanished + 1 : 0); return; }
         this.settle();
       });
     },
