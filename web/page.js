@@ -29,6 +29,19 @@
   const message = document.getElementById("message");
   if (headless) canvas.classList.add("headless");
   const say = (text) => { if (message) message.textContent = text; };
+  // The page's own few words, in the game's language where it has them.
+  const language = (options.lang || navigator.language || "en").slice(0, 2).toLowerCase();
+  const words = (texts) => texts[language] || texts.en;
+  const kClosed = { en: "Zantic has closed. Touch to play again.", ko: "Zantic을 종료했습니다. 다시 하려면 터치하세요.",
+                    ja: "Zanticを終了しました。もう一度遊ぶにはタッチしてください。" };
+  // A run a player ended (the quit question) or that stopped leaves its last frame still: the page says so,
+  // and a touch starts the game anew, as opening a phone's app again would.
+  const offerRestart = (text) => {
+    say(text);
+    if (!message) return;
+    message.classList.add("ended");
+    message.addEventListener("click", () => location.reload(), { once: true });
+  };
 
   let resolveDone;
   const done = new Promise((resolve) => { resolveDone = resolve; });
@@ -408,6 +421,7 @@
     // The run's end: its status once the data folder is safely stored.
     zanticFinished(status) {
       if (status !== 0) say(args.includes("--help") ? "" : "The game stopped: see the browser's console.");
+      else if (!headless) offerRestart(words(kClosed));
       storage.flush().then(() => resolveDone(status));
     },
     onAbort(reason) { say("The game stopped."); resolveDone(1); console.error("zantic:", reason); },

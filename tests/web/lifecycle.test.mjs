@@ -119,3 +119,29 @@ test('a hidden page goes to the background, as the desktop does, and comes back 
 
 test('a hidden page is silent at the speakers', { skip: 'headless Chromium has no audio output to listen to: ' +
   'the test above checks that the page stops its music source and that the game stops asking for sound' }, () => {});
+
+// A page cannot close its tab: after the quit question's YES the page says the game has closed, and a touch
+// starts it again, as opening a phone's app again would.
+test('quitting ends the run, and a touch on the page starts the game again', async () => {
+  const page = await openGame(session.browser, session.url, { seed: '1', lang: 'en' }, { viewport: screen });
+  try {
+    await waitForState(page, (d) => d.tick > 60 && d.scene.gameState === kTitle);
+    await page.keyboard.press('Escape');
+    const asked = await waitForState(page, (d) => d.scene.popups.some((popup) => popup.text === 'Quit?'));
+    const yes = await cssPointOf(page, asked, 220, 186.66667);
+    await page.touchscreen.tap(yes.x, yes.y);
+    assert.equal(await page.evaluate(() => window.zantic.done), 0);
+    const shown = await page.evaluate(() => {
+      const message = document.getElementById('message');
+      return { text: message.textContent, ended: message.classList.contains('ended') };
+    });
+    assert.deepEqual(shown, { text: 'Zantic has closed. Touch to play again.', ended: true });
+
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.touchscreen.tap(screen.width / 2, screen.height / 2)]);
+    const again = await waitForState(page, (d) => d.tick > 10);
+    assert.equal(again.scene.gameState, kTitle);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
+});
