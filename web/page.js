@@ -299,7 +299,20 @@
     }
   };
 
-  // ---- the host the game calls: an embedding page's own (window.zanticHost), or this default one
+  // ---- the host the game calls: an embedding page's own (window.zanticHost), or this default one. Its
+  // notices speak the game's language; a "\n" starts a new line of one.
+  const kHostTexts = {
+    message: { en: "Message", ko: "메시지", ja: "メッセージ" },
+    share: { en: "Share", ko: "공유", ja: "共有" },
+    getTheGame: { en: "Get Zantic:", ko: "Zantic 받기:", ja: "Zanticを入手:" },
+    screenshotNotSaved: { en: "The screenshot could not be saved.", ko: "스크린샷을 저장하지 못했습니다.",
+                          ja: "スクリーンショットを\n保存できませんでした。" },
+    leaderboard: { en: "Leaderboard", ko: "리더보드", ja: "リーダーボード" },
+    noScoresYet: { en: "No scores yet: finish a game first.", ko: "아직 점수가 없습니다.\n먼저 게임을 끝까지 하십시오.",
+                   ja: "まだスコアがありません。\nまずゲームを最後までプレイしてください。" },
+  };
+  const hostText = (name) => words(kHostTexts[name]);
+  const hostLines = (name) => hostText(name).split("\n");
   const notice = (title, lines) => {
     console.log(`${title}: ${lines.filter((line) => line).join(" | ")}`);
     if (!headless) zantic.showNotice(title, lines);
@@ -315,20 +328,23 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   };
   const defaultHost = {
-    showToastMessage(text) { notice("Message", [text]); },
-    showMessageBox(text) { notice("Message", [text]); },
-    showMessageAlertBox(text) { notice("Message", [text]); },
+    showToastMessage(text) { notice(hostText("message"), [text]); },
+    showMessageBox(text) { notice(hostText("message"), [text]); },
+    showMessageAlertBox(text) { notice(hostText("message"), [text]); },
     showShareView(link, path, request) {
       if (arguments.length === 0) {
-        const text = `Get Zantic: ${storeLink()}`;
+        const text = `${hostText("getTheGame")} ${storeLink()}`;
         if (navigator.share && !headless) navigator.share({ text }).catch(() => {});
-        else notice("Share", ["Get Zantic:", storeLink()]);
+        else notice(hostText("share"), [hostText("getTheGame"), storeLink()]);
         return;
       }
-      if (!path) { notice("Share", ["The screenshot could not be saved.", "", "Get Zantic:", link]); return; }
+      if (!path) {
+        notice(hostText("share"), [...hostLines("screenshotNotSaved"), "", hostText("getTheGame"), link]);
+        return;
+      }
       if (headless) { console.log(`share ${request}: ${path}`); return; }
       const file = new File([FS.readFile(path)], "zantic.png", { type: "image/png" });
-      const data = { files: [file], text: `Get Zantic: ${link}` };
+      const data = { files: [file], text: `${hostText("getTheGame")} ${link}` };
       if (navigator.canShare && navigator.canShare(data)) {
         navigator.share(data).catch(() => {});
       } else {
@@ -338,7 +354,7 @@
     showLeaderboards() {
       const scores = zantic.leaderboard();
       const lines = scores.map((score, i) => `${i + 1}.   ${score}`);
-      notice("Leaderboard", lines.length ? lines : ["No scores yet: finish a game first."]);
+      notice(hostText("leaderboard"), lines.length ? lines : hostLines("noScoresYet"));
     },
     updateTopScoreLeaderboard() {},  // ranked by the module in the data folder
     updateAchievement() {},
