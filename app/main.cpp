@@ -27,6 +27,7 @@
 #include "persistence/SavedGame.h"
 #include "persistence/SavedGameJournal.h"
 #include "platform/DeviceServices.h"
+#include "platform/HostTexts.h"
 #include "platform/StoreLink.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/RewardAds.h"
@@ -148,16 +149,16 @@ int main(int argc, char** argv) {
                       files.getWritablePath(), keepsChangesInMemory});
     DeviceServices::setNativeCalls(&host);
     if (!isSoleWriter) {
-        host.showNoticeAtStart("Zantic is already running",
-                               {"Another copy of the game uses the data folder", files.getWritablePath(), "",
-                                "This one plays on, but keeps nothing:", "no best score, saved game or",
-                                "leaderboard entry. Close the other copy", "to keep them."});
+        host.showNoticeAtStart(
+            getHostText(HostText::AlreadyRunning),
+            noticeLines({getHostText(HostText::OtherCopyUsesTheDataFolder), files.getWritablePath(), "",
+                         getHostText(HostText::KeepsNothingUntilTheOtherCopyCloses)}));
     }
     if (!isDataFolderUsable) {
-        host.showNoticeAtStart(
-            "Nothing will be saved",
-            {"The data folder", files.getWritablePath(), files.getWritablePathProblem() + ".", "",
-             "Start zantic with --data-dir FOLDER", "to keep scores and saved games."});
+        host.showNoticeAtStart(getHostText(HostText::NothingWillBeSaved),
+                               noticeLines({getHostText(HostText::TheDataFolder), files.getWritablePath(),
+                                            files.getWritablePathProblem() + ".", "",
+                                            getHostText(HostText::StartWithADataFolder)}));
     }
     int status = 0;
     {

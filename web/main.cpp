@@ -31,6 +31,7 @@
 #include "engine/services/SettingsStore.h"
 #include "platform/DeviceServices.h"
 #include "platform/HostCallbacks.h"
+#include "platform/HostTexts.h"
 #include "platform/StoreLink.h"
 #include "platform/web/WebHost.h"
 
@@ -171,14 +172,12 @@ int startRun(int argc, char** argv) {
         if (options.headless && !options.showNotices) {
             // Nobody to tell but the log.
         } else if (zanticStorageHeldElsewhere()) {
-            showNoticeAtStart("Zantic is already running",
-                              {"Another tab of this page uses its data.", "",
-                               "This one plays on, but keeps nothing:", "no best score, saved game or",
-                               "leaderboard entry. Close the other tab", "to keep them."});
+            showNoticeAtStart(getHostText(HostText::AlreadyRunning),
+                              noticeLines({getHostText(HostText::OtherTabUsesTheData), "",
+                                           getHostText(HostText::KeepsNothingUntilTheOtherTabCloses)}));
         } else {
-            showNoticeAtStart(
-                "Nothing will be saved",
-                {storageProblem, "", "Scores and saved games of this visit", "end when the page closes."});
+            showNoticeAtStart(getHostText(HostText::NothingWillBeSaved),
+                              noticeLines({storageProblem, "", getHostText(HostText::ThisVisitIsNotKept)}));
         }
     } else if (!isDataFolderUsable) {
         engine::logError("nothing will be saved this time: the data folder %s %s",

@@ -29,6 +29,19 @@
   const message = document.getElementById("message");
   if (headless) canvas.classList.add("headless");
   const say = (text) => { if (message) message.textContent = text; };
+  // The page's own few words, in the game's language where it has them.
+  const language = (options.lang || navigator.language || "en").slice(0, 2).toLowerCase();
+  const words = (texts) => texts[language] || texts.en;
+  const kClosed = { en: "Zantic has closed. Touch to play again.", ko: "Zantic을 종료했습니다. 다시 하려면 터치하세요.",
+                    ja: "Zanticを終了しました。もう一度遊ぶにはタッチしてください。" };
+  // A run a player ended (the quit question) or that stopped leaves its last frame still: the page says so,
+  // and a touch starts the game anew, as opening a phone's app again would.
+  const offerRestart = (text) => {
+    say(text);
+    if (!message) return;
+    message.classList.add("ended");
+    message.addEventListener("click", () => location.reload(), { once: true });
+  };
 
   let resolveDone;
   const done = new Promise((resolve) => { resolveDone = resolve; });
@@ -180,9 +193,9 @@
       this.syncing = true;
       FS.syncfs(false, (error) => {
         this.syncing = false;
-        const isVanished = error instanceof FS.ErrnoError && error.errno === kNoSuchFile;
-        if (error && !(isVanished && vanished < kVanishedRetries)) this.failed(error);
-        if (this.again || isVanished) { this.again = false; this.syncFolder(isVanished ? vanished + 1 : 0); return; }
+        const retry = error instanceof FS.ErrnoError && error.errno === kNoSuchFile && vanished < kVanishedRetries;
+        if (error && !retry) this.failed(error);
+        if (this.again || retry) { this.again = false; this.syncFolder(retry ? vanished + 1 : 0); return; }
         this.settle();
       });
     },
@@ -286,7 +299,20 @@
     }
   };
 
-  // ---- the host the game calls: an embedding page's own (window.zanticHost), or this default one
+  // ---- the host the game calls: an embedding page's own (window.zanticHost), or this default one. Its
+  // notices speak the game's language; a "\n" starts a new line of one.
+  const kHostTexts = {
+    message: { en: "Message", ko: "메시지", ja: "メッセージ" },
+    share: { en: "Share", ko: "공유", ja: "共有" },
+    getTheGame: { en: "Get Zantic:", ko: "Zantic 받기:", ja: "Zanticを入手:" },
+    screenshotNotSaved: { en: "The screenshot could not be saved.", ko: "스크린샷을 저장하지 못했습니다.",
+                          ja: "スクリーンショットを\n保存できませんでした。" },
+    leaderboard: { en: "Leaderboard", ko: "리더보드", ja: "リーダーボード" },
+    noScoresYet: { en: "No scores yet: finish a game first.", ko: "아직 점수가 없습니다.\n먼저 게임을 끝까지 하십시오.",
+                   ja: "まだスコアがありません。\nまずゲームを最後までプレイしてください。" },
+  };
+  const hostText = (name) => words(kHostTexts[name]);
+  const hostLines = (name) => hostText(name).split("\n");
   const notice = (title, lines) => {
     console.log(`${title}: ${lines.filter((line) => line).join(" | ")}`);
     if (!headless) zantic.showNotice(title, lines);
@@ -302,20 +328,23 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   };
   const defaultHost = {
-    showToastMessage(text) { notice("Message", [text]); },
-    showMessageBox(text) { notice("Message", [text]); },
-    showMessageAlertBox(text) { notice("Message", [text]); },
+    showToastMessage(text) { notice(hostText("message"), [text]); },
+    showMessageBox(text) { notice(hostText("message"), [text]); },
+    showMessageAlertBox(text) { notice(hostText("message"), [text]); },
     showShareView(link, path, request) {
       if (arguments.length === 0) {
-        const text = `Get Zantic: ${storeLink()}`;
+        const text = `${hostText("getTheGame")} ${storeLink()}`;
         if (navigator.share && !headless) navigator.share({ text }).catch(() => {});
-        else notice("Share", ["Get Zantic:", storeLink()]);
+        else notice(hostText("share"), [hostText("getTheGame"), storeLink()]);
         return;
       }
-      if (!path) { notice("Share", ["The screenshot could not be saved.", "", "Get Zantic:", link]); return; }
+      if (!path) {
+        notice(hostText("share"), [...hostLines("screenshotNotSaved"), "", hostText("getTheGame"), link]);
+        return;
+      }
       if (headless) { console.log(`share ${request}: ${path}`); return; }
       const file = new File([FS.readFile(path)], "zantic.png", { type: "image/png" });
-      const data = { files: [file], text: `Get Zantic: ${link}` };
+      const data = { files: [file], text: `${hostText("getTheGame")} ${link}` };
       if (navigator.canShare && navigator.canShare(data)) {
         navigator.share(data).catch(() => {});
       } else {
@@ -325,7 +354,7 @@
     showLeaderboards() {
       const scores = zantic.leaderboard();
       const lines = scores.map((score, i) => `${i + 1}.   ${score}`);
-      notice("Leaderboard", lines.length ? lines : ["No scores yet: finish a game first."]);
+      notice(hostText("leaderboard"), lines.length ? lines : hostLines("noScoresYet"));
     },
     updateTopScoreLeaderboard() {},  // ranked by the module in the data folder
     updateAchievement() {},
@@ -408,6 +437,7 @@
     // The run's end: its status once the data folder is safely stored.
     zanticFinished(status) {
       if (status !== 0) say(args.includes("--help") ? "" : "The game stopped: see the browser's console.");
+      else if (!headless) offerRestart(words(kClosed));
       storage.flush().then(() => resolveDone(status));
     },
     onAbort(reason) { say("The game stopped."); resolveDone(1); console.error("zantic:", reason); },

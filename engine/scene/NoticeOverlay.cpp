@@ -68,7 +68,8 @@ bool NoticeOverlay::init(const std::string& title, const std::vector<std::string
         addLine(this, line, kLineSize, kLineColor, y, innerWidth, false);
         y -= kLineHeight;
     }
-    addLine(this, "Tap to close", kHintSize, kHintColor, -ph + kPadding + kHintSize / 2, innerWidth, false);
+    addLine(this, getCloseHint(getCurrentLanguage()), kHintSize, kHintColor, -ph + kPadding + kHintSize / 2,
+            innerWidth, false);
 
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(true);
@@ -89,6 +90,17 @@ NoticeOverlay* NoticeOverlay::show(Node* scene, const std::string& title,
     notice->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     scene->addChild(notice, kZOrder);
     return notice;
+}
+
+const char* NoticeOverlay::getCloseHint(LanguageType language) {
+    switch (language) {
+        case LanguageType::KOREAN:
+            return "터치하면 닫힙니다";
+        case LanguageType::JAPANESE:
+            return "タッチで閉じます";
+        default:
+            return "Tap to close";
+    }
 }
 
 NoticeOverlay* NoticeOverlay::getShown(Node* scene) {

@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/Node.h"
+#include "engine/services/Language.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ class NoticeOverlay : public Node {
     static constexpr const char* kFont = "sans-serif";
 
     /** A new autoreleased notice of `title` over `lines` (UTF-8, one label each), laid out for the visible
-        area; null on failure. */
+        area, its hint in the current language; null on failure. */
     static NoticeOverlay* create(const std::string& title, const std::vector<std::string>& lines);
     bool init(const std::string& title, const std::vector<std::string>& lines);
 
@@ -31,6 +32,9 @@ class NoticeOverlay : public Node {
     static NoticeOverlay* show(Node* scene, const std::string& title, const std::vector<std::string>& lines);
     /** The notice shown over `scene`, or null. */
     static NoticeOverlay* getShown(Node* scene);
+
+    /** The hint at the panel's foot, in `language` (English for a language it has no words in). */
+    static const char* getCloseHint(LanguageType language);
 
     /** Takes the notice off the scene (what a tap does) and calls the closed callback once. */
     void close();

@@ -13,6 +13,7 @@
 #include "platform/HostCallRecord.h"
 #include "platform/HostCallbacks.h"
 #include "platform/HostMethods.h"
+#include "platform/HostTexts.h"
 #include "platform/StoreLink.h"
 
 namespace {
@@ -65,14 +66,14 @@ void DesktopHost::callStaticVoidMethod(const std::string& className, const std::
         showLeaderboards();
     } else if (name == "showShareView") {
         if (args.empty()) {
-            tell("Share", {"Get Zantic:", StoreLink::get()});
+            tell(getHostText(HostText::Share), {getHostText(HostText::GetTheGame), StoreLink::get()});
         } else {
             showShareView(text(args, 0), text(args, 1), number(args, 2));
         }
     } else if (name == "showRewardAd") {
         showRewardAd(number(args, 0));
     } else if (name == "showToastMessage" || name == "showMessageBox" || name == "showMessageAlertBox") {
-        tell("Message", {text(args, 0)});
+        tell(getHostText(HostText::Message), {text(args, 0)});
     } else {
         engine::log("host: %s has nothing to show on the desktop", name.c_str());
     }
@@ -84,29 +85,31 @@ void DesktopHost::showLeaderboards() {
     for (std::size_t i = 0; i < scores.size(); ++i) {
         lines.push_back(std::to_string(i + 1) + ".   " + std::to_string(scores[i]));
     }
-    if (lines.empty()) lines.push_back("No scores yet: finish a game first.");
-    tell("Leaderboard", lines);
+    if (lines.empty()) lines = noticeLines({getHostText(HostText::NoScoresYet)});
+    tell(getHostText(HostText::Leaderboard), lines);
 }
 
 void DesktopHost::showShareView(const std::string& storeLink, const std::string& path, int request) {
     std::vector<std::string> lines;
     if (path.empty()) {
-        lines.push_back("The screenshot could not be saved.");
+        lines.push_back(getHostText(HostText::ScreenshotNotSaved));
     } else {
         // Where the file is, whatever folder the game was started from.
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(path, error);
         const std::string where = error ? path : absolute.lexically_normal().string();
-        lines.push_back("Screenshot saved to");
+        lines.push_back(getHostText(HostText::ScreenshotSavedTo));
         lines.push_back(where);
         // The window's clipboard takes the path, so the picture is one paste away.
-        if (_options.showsNotices && engine::Clipboard::setText(where)) lines.push_back("(path copied)");
+        if (_options.showsNotices && engine::Clipboard::setText(where)) {
+            lines.push_back(getHostText(HostText::PathCopied));
+        }
     }
     lines.push_back("");
-    lines.push_back("Get Zantic:");
+    lines.push_back(getHostText(HostText::GetTheGame));
     lines.push_back(storeLink);
     engine::log("share %d", request);
-    tell("Share", lines);
+    tell(getHostText(HostText::Share), lines);
 }
 
 void DesktopHost::showRewardAd(int kind) {
@@ -129,6 +132,7 @@ void DesktopHost::showNoticeAtStart(const std::string& title, const std::vector<
 }
 
 void DesktopHost::tell(const std::string& title, const std::vector<std::string>& lines) {
-    engine::log("%s: %s", title.c_str(), joined(lines).c_str());
+    // The mark tells a notice's line in the log apart in every language.
+    engine::log("notice: %s: %s", title.c_str(), joined(lines).c_str());
     if (_options.showsNotices) engine::NoticeOverlay::show(runningScene(), title, lines);
 }

@@ -1,8 +1,11 @@
 // The in-game actions through the real executable, in the three languages: the questions and notices the
-// dump reports, the save it writes, the pause overlay and the restart behind it.
+// dump reports, the save it writes, the pause overlay and the restart behind it, and the host's notice.
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/LocalizedMessages.h"
+#include "engine/scene/NoticeOverlay.h"
+#include "platform/HostTexts.h"
 #include "tests/scenario/ScenarioSupport.h"
 
 using scenario::Json;
@@ -71,6 +74,32 @@ TEST_P(ActionsScenario, QuestionsNoticesPauseAndRestart) {
     EXPECT_EQ(restarted["gameState"], 0);
     EXPECT_EQ(restarted["overlays"], Json::parse(R"([{"tag": 100, "name": ""}])"));
     EXPECT_EQ(restarted["toast"], Json::parse(R"({"visible": false, "text": "", "opacity": 0})"));
+}
+
+TEST_P(ActionsScenario, TheHostsNoticesSpeakTheLanguageToo) {
+    // The title menu's leaderboard on a fresh data folder (no scores yet), a tap that closes it, the share.
+    const scenario::ScenarioRun run =
+        scenario::runZantic({"--seed", "7", "--lang", GetParam().code, "--show-notices"},
+                            "@70 tap 66.5 100\n@80 dump board.json\n@90 tap 160 300\n@100 tap 253.5 "
+                            "100\n@110 dump share.json\n@111 quit\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const engine::LanguageType language = GetParam().type;
+    const auto text = [language](HostText t) { return std::string(getHostText(t, language)); };
+    const std::string hint = engine::NoticeOverlay::getCloseHint(language);
+
+    const std::vector<std::string> board = scenario::noticeTexts(run.dump("board.json"));
+    EXPECT_EQ(board, noticeLines({text(HostText::Leaderboard), text(HostText::NoScoresYet), hint}));
+    if (language == engine::LanguageType::ENGLISH) {
+        EXPECT_EQ(board, (std::vector<std::string>{"Leaderboard", "No scores yet: finish a game first.",
+                                                   "Tap to close"}));
+    }
+
+    const std::vector<std::string> share = scenario::noticeTexts(run.dump("share.json"));
+    ASSERT_GE(share.size(), 4u);
+    EXPECT_EQ(share.front(), text(HostText::Share));
+    EXPECT_EQ(share[1], text(HostText::ScreenshotSavedTo));
+    EXPECT_NE(std::find(share.begin(), share.end(), text(HostText::GetTheGame)), share.end());
+    EXPECT_EQ(share.back(), hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ActionsScenario,

@@ -1,6 +1,6 @@
-// Pictures of the page to look at: the title menu, and the save question in Korean and in Japanese, drawn
-// with the device's fonts through the browser's fallback. Written to ZANTIC_WEB_SHOTS (the build's
-// web-shots/ folder).
+// Pictures of the page to look at: the title menu, the save question in Korean and in Japanese, and the
+// page's own leaderboard notice in Japanese, drawn with the device's fonts through the browser's fallback.
+// Written to ZANTIC_WEB_SHOTS (the build's web-shots/ folder).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
@@ -45,3 +45,21 @@ for (const { lang, script } of [{ lang: 'ko', script: /[\uac00-\ud7a3]/ }, { lan
     }
   });
 }
+
+test("the page's own host speaks the game's language: its leaderboard in Japanese", async () => {
+  // A context of its own, so that no score of another test is ranked.
+  const context = await session.browser.createBrowserContext();
+  try {
+    const page = await openGame(context, session.url,
+      { seed: '1', lang: 'ja', script: 'tests/web/scripts/leaderboard.txt' }, { viewport: designShaped });
+    const noticeTexts = (d) => d.nodes.filter((node) => node.path.startsWith('NoticeOverlay/') &&
+      typeof node.text === 'string').map((node) => node.text);
+    const dump = await waitForState(page, (d) => noticeTexts(d).length > 0);
+    // The title and lines from the page, the hint at the foot from the game.
+    assert.deepEqual(noticeTexts(dump),
+      ['リーダーボード', 'まだスコアがありません。', 'まずゲームを最後までプレイしてください。', 'タッチで閉じます']);
+    await page.screenshot({ path: path.join(folder, 'leaderboard-ja.png') });
+  } finally {
+    await context.close();
+  }
+});

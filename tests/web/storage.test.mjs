@@ -157,3 +157,31 @@ for (const { name, problem, refuse, logged } of refusals) {
     }
   });
 }
+
+test('a damaged journal is dropped entry by entry, and the page starts', async () => {
+  const profile = await newProfile();
+  const browser = await launch(profile);
+  try {
+    const page = await openGame(browser, server.url, { seed: '1', headless: '1', script: 'tests/web/scripts/end_dump.txt', 'max-ticks': '10' });
+    assert.equal(await finished(page), 0);
+    await page.evaluate(() => {
+      localStorage.setItem('zantic-journal:/data/settings.plist', '{not json');
+      localStorage.setItem('zantic-journal:/data/FileName.plist', JSON.stringify({ number: 1, mtime: 0, data: '!!' }));
+      localStorage.setItem('zantic-journal:/assets/res/icon.png', JSON.stringify({ number: 2, mtime: 0, data: 'AAAA' }));
+    });
+    const again = await openGame(browser, server.url, { seed: '1', headless: '1', script: 'tests/web/scripts/end_dump.txt', 'max-ticks': '10' }, { reusing: page });
+    assert.equal(await finished(again), 0);
+    assert.deepEqual(again.problems, []);
+    const left = await again.evaluate(() => ({
+      keys: Object.keys(localStorage).filter((key) => key.startsWith('zantic-journal:')),
+      icon: FS.stat('/assets/res/icon.png').size,
+      data: FS.readdir('/data'),
+    }));
+    assert.deepEqual(left.keys, []);
+    assert.ok(left.icon > 3, 'a journal entry outside the data folder must not be written');
+    assert.ok(!left.data.includes('FileName.plist'));
+  } finally {
+    await browser.close();
+    await removeProfile(profile);
+  }
+});

@@ -186,6 +186,17 @@ bool WebBackend::createContext() {
 void WebBackend::listen() {
     if (_listening) return;
     _listening = true;
+    if (!_headless) {
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
+        emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
+    }
+    listenToCanvas();
+}
+
+void WebBackend::listenToCanvas() {
     const char* canvas = _canvas.c_str();
     if (!_headless) {
         emscripten_set_touchstart_callback(canvas, this, EM_FALSE, onTouch);
@@ -193,11 +204,6 @@ void WebBackend::listen() {
         emscripten_set_touchend_callback(canvas, this, EM_FALSE, onTouch);
         emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, onTouch);
         emscripten_set_mousedown_callback(canvas, this, EM_FALSE, onMouse);
-        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
-        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
-        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
-        emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
-        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
     }
     emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, onContextRestored);
@@ -239,9 +245,12 @@ void WebBackend::contextLost() {
 }
 
 void WebBackend::contextRestored() {
-    // A fresh context: the old one's objects and emscripten's records of them are of no use.
+    // A fresh context: the old one's objects and emscripten's records of them are of no use. Destroying
+    // the old one drops every listener on the canvas too, so they are set again: without them no touch
+    // would reach the game and the next loss would go unheard (and the browser would not restore it).
     if (_context > 0) emscripten_webgl_destroy_context(_context);
     _context = 0;
+    listenToCanvas();
     if (!createContext()) return;
     GlyphAtlas& atlas = _fonts.getAtlas();
     _textures.recreateAll([&](TextureHandle page) {

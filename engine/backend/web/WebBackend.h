@@ -72,6 +72,8 @@ class WebBackend : public Backend {
   private:
     bool createContext();
     void listen();
+    /** The canvas's own listeners (touches, the mouse's press, the context's loss and return). */
+    void listenToCanvas();
     void fitCanvasToPage();
 
     bool _headless;

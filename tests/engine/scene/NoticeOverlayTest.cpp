@@ -95,6 +95,22 @@ TEST_F(NoticeOverlayTest, TextsFitThePanelAndCoverKoreanAndJapanese) {
     EXPECT_LT(labels(notice)[1]->getScaleX(), 1.0f) << "the long path is shrunk to fit";
 }
 
+TEST_F(NoticeOverlayTest, TheHintAtTheFootIsInTheLanguageOfTheMomentItShows) {
+    const LanguageType saved = getCurrentLanguage();
+    const std::string english = NoticeOverlay::getCloseHint(LanguageType::ENGLISH);
+    EXPECT_EQ(english, "Tap to close");
+    for (LanguageType language : {LanguageType::KOREAN, LanguageType::JAPANESE, LanguageType::GERMAN}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        setCurrentLanguage(language);
+        NoticeOverlay* notice = NoticeOverlay::show(_scene, "Leaderboard", {"1.  57"});
+        setCurrentLanguage(LanguageType::ENGLISH);  // a later change leaves the shown notice as it is
+        const std::string hint = labels(notice).back()->getString();
+        EXPECT_EQ(hint, NoticeOverlay::getCloseHint(language));
+        EXPECT_EQ(hint == english, language == LanguageType::GERMAN) << hint;
+    }
+    setCurrentLanguage(saved);
+}
+
 TEST_F(NoticeOverlayTest, NothingShowsWithoutAScene) {
     EXPECT_EQ(NoticeOverlay::show(nullptr, "x", {}), nullptr);
 }

@@ -21,7 +21,7 @@ export function differences(a, b, path = [], found = []) {
 
 // Lines each host writes to the game's log about its own doings (the desktop's ranking, its notices, its
 // waits); the page's host tells the browser's console instead. Not the game's.
-const hostLogLine = /^(host: |leaderboard: |share -?\d+$|rewarded advertisement \d+: |(Leaderboard|Share|Message): )/;
+const hostLogLine = /^(host: |leaderboard: |share -?\d+$|rewarded advertisement \d+: |notice: )/;
 
 /** The dump as it is compared: each data folder's path written as "DATA" (a log line or a host call naming
     a file in it), and the hosts' own log lines left out. */

@@ -54,21 +54,64 @@ export async function waitForState(page, predicate, timeoutMs = 60000) {
   }
 }
 
-/** The page's CSS pixel over design point (x, y), from the dump's view and the canvas's place: design y
-    points up, and the game's area is the largest centred part of the frame of the visible area's shape
-    (a frame of another shape is barred). */
-export async function cssPointOf(page, dump, x, y) {
+/** The frame's pixel (of a canvas `pixelWidth` × `pixelHeight`, top row first) over design point (x, y),
+    from the dump's view: design y points up, and the game's area is the largest centred part of the frame
+    of the visible area's shape (a frame of another shape is barred). */
+export function framePointOf(dump, pixelWidth, pixelHeight, x, y) {
   const { frameSize, visibleSize, visibleOrigin } = dump.view;
+  const scale = Math.min(frameSize[0] / visibleSize[0], frameSize[1] / visibleSize[1]);
+  const left = (pixelWidth - visibleSize[0] * scale) / 2;
+  const bottom = (pixelHeight + visibleSize[1] * scale) / 2;
+  return { x: left + (x - visibleOrigin[0]) * scale, y: bottom - (y - visibleOrigin[1]) * scale };
+}
+
+/** The page's CSS pixel over design point (x, y). */
+export async function cssPointOf(page, dump, x, y) {
   const canvas = await page.evaluate(() => {
     const element = document.getElementById('canvas');
     const box = element.getBoundingClientRect();
     return { left: box.left, top: box.top, cssWidth: box.width, pixelWidth: element.width, pixelHeight: element.height };
   });
   const pixelsPerCss = canvas.pixelWidth / canvas.cssWidth;
-  const scale = Math.min(frameSize[0] / visibleSize[0], frameSize[1] / visibleSize[1]);
-  const left = (canvas.pixelWidth - visibleSize[0] * scale) / 2;
-  const bottom = (canvas.pixelHeight + visibleSize[1] * scale) / 2;
-  const frameX = left + (x - visibleOrigin[0]) * scale;
-  const frameY = bottom - (y - visibleOrigin[1]) * scale;
-  return { x: canvas.left + frameX / pixelsPerCss, y: canvas.top + frameY / pixelsPerCss };
+  const frame = framePointOf(dump, canvas.pixelWidth, canvas.pixelHeight, x, y);
+  return { x: canvas.left + frame.x / pixelsPerCss, y: canvas.top + frame.y / pixelsPerCss };
+}
+
+/** Takes the canvas's WebGL context away as a browser does under memory pressure or a GPU reset (the
+    WEBGL_lose_context extension); resolves once the page has heard the loss. */
+export function loseDrawingContext(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.getElementById('canvas');
+    canvas.addEventListener('webglcontextlost', () => resolve(), { once: true });
+    // Kept for the restore: a lost context gives no extension.
+    window.contextLoser = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    window.contextLoser.loseContext();
+  }));
+}
+
+/** Gives the lost context back; resolves once the page has heard it. The browser refuses unless the page
+    asked for it back when it was lost. */
+export function restoreDrawingContext(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const canvas = document.getElementById('canvas');
+    const refused = setTimeout(() => reject(new Error('the context never came back: the page did not ' +
+      'prevent its loss, or did not hear it')), 10000);
+    canvas.addEventListener('webglcontextrestored', () => { clearTimeout(refused); resolve(); }, { once: true });
+    if (!window.contextLoser) reject(new Error('the context was not lost by loseDrawingContext'));
+    else window.contextLoser.restoreContext();
+  }));
+}
+
+/** Minimises the page's window, or brings it back: the browser really hides the page then (document.hidden,
+    a visibilitychange, no more animation frames), as when a phone's user leaves the browser. */
+export async function setWindowMinimized(page, minimized) {
+  const session = await page.createCDPSession();
+  try {
+    const { windowId } = await session.send('Browser.getWindowForTarget');
+    await session.send('Browser.setWindowBounds', { windowId, bounds: { windowState: minimized ? 'minimized' : 'normal' } });
+  } finally {
+    await session.detach();
+  }
+  // Polled by a timer: a hidden page has no animation frames to poll in.
+  await page.waitForFunction((hidden) => document.hidden === hidden, { polling: 50 }, minimized);
 }

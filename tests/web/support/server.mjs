@@ -47,6 +47,11 @@ export async function serve(roots) {
   const { port } = server.address();
   return {
     url: `http://127.0.0.1:${port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // The browser keeps its connections open: they go too, so that the server is really gone.
+    close: () => new Promise((resolve) => {
+      if (!server.listening) { resolve(); return; }
+      server.close(() => resolve());
+      server.closeAllConnections();
+    }),
   };
 }
