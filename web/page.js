@@ -231,13 +231,17 @@
   const openStorage = async () => {
     FS.mkdir(dataFolder);
     if (!window.indexedDB) {
-      storage.problem = "This browser keeps no storage for the page.";
+      storage.problem = words({ en: "This browser keeps no storage for the page.",
+                                ko: "이 브라우저는 페이지의\n데이터를 저장하지 않습니다.",
+                                ja: "このブラウザーは\nページのデータを保存しません。" });
     } else {
       const writer = await holdWriterLock();
       FS.mount(IDBFS, {}, dataFolder);
       const error = await new Promise((resolve) => FS.syncfs(true, resolve));
       if (error) {
-        storage.problem = "The browser refused its storage to the page.";
+        storage.problem = words({ en: "The browser refused its storage to the page.",
+                                  ko: "브라우저가 페이지의\n저장소 사용을 거부했습니다.",
+                                  ja: "ブラウザーがページの\n保存領域を拒否しました。" });
       } else {
         storage.mounted = true;
         if (!writer) {

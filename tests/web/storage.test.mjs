@@ -145,7 +145,7 @@ for (const { name, problem, refuse, logged } of refusals) {
     const profile = await newProfile();
     const browser = await launch(profile);
     try {
-      const { page, saved, storage } = await saveIn(browser, {}, refuse);
+      const { page, saved, storage } = await saveIn(browser, { lang: 'en' }, refuse);
       assert.equal(storage.problem, problem);
       assert.equal(saved.scene.toast.text, kSaveFailed);
       assert.equal(saved.scene.gameState, 1, 'the run goes on');
