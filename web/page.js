@@ -38,7 +38,7 @@
   const kNotLoaded = { en: "The game could not be loaded.", ko: "게임을 불러오지 못했습니다.",
                        ja: "ゲームを読み込めませんでした。" };
   say(words(kLoading));
-  const kClosed = { en: "Zantic has closed. Touch to play again.", ko: "Zantic을 종료했습니다. 다시 하려면 터치하세요.",
+  const kClosed = { en: "Zantic has closed. Touch to play again.", ko: "Zantic을 종료했습니다. 다시 하려면 터치하십시오.",
                     ja: "Zanticを終了しました。もう一度遊ぶにはタッチしてください。" };
   // A run a player ended (the quit question) or that stopped leaves its last frame still: the page says so,
   // and a touch starts the game anew, as opening a phone's app again would.
