@@ -32,7 +32,13 @@
   // The page's own few words, in the game's language where it has them.
   const language = (options.lang || navigator.language || "en").slice(0, 2).toLowerCase();
   const words = (texts) => texts[language] || texts.en;
-  const kClosed = { en: "Zantic has closed. Touch to play again.", ko: "Zantic을 종료했습니다. 다시 하려면 터치하세요.",
+  const kLoading = { en: "Loading…", ko: "불러오는 중…", ja: "読み込み中…" };
+  const kStopped = { en: "The game stopped: see the browser's console.",
+                     ko: "게임이 멈췄습니다. 브라우저의 콘솔을 보십시오.", ja: "ゲームが停止しました。ブラウザーのコンソールを見てください。" };
+  const kNotLoaded = { en: "The game could not be loaded.", ko: "게임을 불러오지 못했습니다.",
+                       ja: "ゲームを読み込めませんでした。" };
+  say(words(kLoading));
+  const kClosed = { en: "Zantic has closed. Touch to play again.", ko: "Zantic을 종료했습니다. 다시 하려면 터치하십시오.",
                     ja: "Zanticを終了しました。もう一度遊ぶにはタッチしてください。" };
   // A run a player ended (the quit question) or that stopped leaves its last frame still: the page says so,
   // and a touch starts the game anew, as opening a phone's app again would.
@@ -440,11 +446,11 @@
     zanticFontMetrics: fontMetrics,
     // The run's end: its status once the data folder is safely stored.
     zanticFinished(status) {
-      if (status !== 0) say(args.includes("--help") ? "" : "The game stopped: see the browser's console.");
+      if (status !== 0) say(args.includes("--help") ? "" : words(kStopped));
       else if (!headless) offerRestart(words(kClosed));
       storage.flush().then(() => resolveDone(status));
     },
-    onAbort(reason) { say("The game stopped."); resolveDone(1); console.error("zantic:", reason); },
+    onAbort(reason) { say(words(kStopped)); resolveDone(1); console.error("zantic:", reason); },
   };
   requestAnimationFrame(function firstFrame() {
     // The first frame drawn with the module running.
@@ -466,7 +472,7 @@
 
   const script = document.createElement("script");
   script.src = "zantic.js";
-  script.onerror = () => { say("The game could not be loaded."); resolveDone(1); };
+  script.onerror = () => { say(words(kNotLoaded)); resolveDone(1); };
   document.body.appendChild(script);
 
   // The worker copies the page's files once the game runs, when they are in the browser's cache already, so
