@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/backend/sdl/StderrCapture.h"
 #include "engine/base/Log.h"
@@ -17,11 +16,10 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * AudioMixer::kMaxVolume));
 }
 
-// Closing a device waits for its thread to finish the buffer it is on. Nobody hears the dummy driver, so
-// its buffers are short and quitting never waits long; a real device gets buffers that play smoothly.
-int bufferFramesFor(const char* driver) {
-    return driver && std::strcmp(driver, "dummy") == 0 ? 256 : 1024;
-}
+// The same buffers on every driver: the sound thread wakes once a buffer, and the dummy driver stands in
+// for a real device wherever there is none (headless runs, measurements), so it should wake as often as
+// one. Quitting leaves the device open, so no buffer is waited for then.
+constexpr Uint16 kBufferFrames = 1024;
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
@@ -36,7 +34,7 @@ SdlAudioDevice::SdlAudioDevice() {
     want.freq = SoundLibrary::kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = static_cast<Uint16>(bufferFramesFor(SDL_GetCurrentAudioDriver()));
+    want.samples = kBufferFrames;
     want.callback = &SdlAudioDevice::fill;
     want.userdata = this;
     SDL_AudioSpec have{};
