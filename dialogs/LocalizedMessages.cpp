@@ -3,14 +3,8 @@
 
 namespace {
 
-struct MessageTexts {
-    const char* english;
-    const char* korean;
-    const char* japanese;
-};
-
 // In the order of Localized_Message.
-constexpr MessageTexts kMessages[kLocalizedMessageCount] = {
+constexpr engine::TextInLanguages kMessages[kLocalizedMessageCount] = {
     {"Current status has been saved.", "현재 상태가 저장되었습니다.", "現在の状態が保存されました。"},
     {"Do you want to save\nyour current status?", "현재 상태를 저장 하시겠습니까?",
      "現在の状態を保存しますか?"},
@@ -32,15 +26,7 @@ constexpr MessageTexts kMessages[kLocalizedMessageCount] = {
 const char* getLocalizedMessage(Localized_Message message, engine::LanguageType language) {
     const int index = static_cast<int>(message);
     if (index < 0 || index >= kLocalizedMessageCount) return "";
-    const MessageTexts& texts = kMessages[index];
-    switch (language) {
-        case engine::LanguageType::KOREAN:
-            return texts.korean;
-        case engine::LanguageType::JAPANESE:
-            return texts.japanese;
-        default:
-            return texts.english;
-    }
+    return kMessages[index].in(language);
 }
 
 const char* getLocalizedMessage(Localized_Message message) {

@@ -5,16 +5,10 @@
 
 namespace {
 
-struct Texts {
-    const char* english;
-    const char* korean;
-    const char* japanese;
-};
-
 static_assert(static_cast<int>(HostText::ThisVisitIsNotKept) + 1 == kHostTextCount);
 
 // In the order of HostText. The line breaks keep each line inside the notice's panel.
-constexpr Texts kTexts[kHostTextCount] = {
+constexpr engine::TextInLanguages kTexts[kHostTextCount] = {
     {"Message", "메시지", "メッセージ"},
     {"Share", "공유", "共有"},
     {"Get Zantic:", "Zantic 받기:", "Zanticを入手:"},
@@ -87,15 +81,7 @@ constexpr Texts kTexts[kHostTextCount] = {
 const char* getHostText(HostText text, engine::LanguageType language) {
     const int index = static_cast<int>(text);
     if (index < 0 || index >= kHostTextCount) return "";
-    const Texts& texts = kTexts[index];
-    switch (language) {
-        case engine::LanguageType::KOREAN:
-            return texts.korean;
-        case engine::LanguageType::JAPANESE:
-            return texts.japanese;
-        default:
-            return texts.english;
-    }
+    return kTexts[index].in(language);
 }
 
 const char* getHostText(HostText text) {

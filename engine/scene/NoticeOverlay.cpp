@@ -93,14 +93,8 @@ NoticeOverlay* NoticeOverlay::show(Node* scene, const std::string& title,
 }
 
 const char* NoticeOverlay::getCloseHint(LanguageType language) {
-    switch (language) {
-        case LanguageType::KOREAN:
-            return "터치하면 닫힙니다";
-        case LanguageType::JAPANESE:
-            return "タッチで閉じます";
-        default:
-            return "Tap to close";
-    }
+    static constexpr TextInLanguages kCloseHint{"Tap to close", "터치하면 닫힙니다", "タッチで閉じます"};
+    return kCloseHint.in(language);
 }
 
 NoticeOverlay* NoticeOverlay::getShown(Node* scene) {

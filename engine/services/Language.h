@@ -32,4 +32,23 @@ void setCurrentLanguage(LanguageType language);
 /** Parses a two-letter code such as "en", "ko" or "ja" (any case); false, `out` untouched, otherwise. */
 bool parseLanguageCode(const std::string& code, LanguageType& out);
 
+/** One text in each language the game speaks. */
+struct TextInLanguages {
+    const char* english;
+    const char* korean;
+    const char* japanese;
+
+    /** The text in `language`: English for a language it has no text in. */
+    constexpr const char* in(LanguageType language) const {
+        switch (language) {
+            case LanguageType::KOREAN:
+                return korean;
+            case LanguageType::JAPANESE:
+                return japanese;
+            default:
+                return english;
+        }
+    }
+};
+
 }  // namespace engine
