@@ -3,7 +3,7 @@
 // here too, with --seed 1, unless it is named below.
 import { after, before, describe, test } from 'node:test';
 import { readdir } from 'node:fs/promises';
-import { desktopBinary, readScenario, scriptsDir, start } from './support/env.mjs';
+import { readScenario, scriptsDir, startComparing } from './support/env.mjs';
 import { assertSameGame } from './support/compare.mjs';
 
 // Scripts that start from data a test prepares first, which these runs on fresh data would not have.
@@ -29,17 +29,13 @@ for (const script of scripts) {
 }
 
 let session;
-let binary;
-before(async () => {
-  binary = await desktopBinary();
-  session = await start();
-});
+before(async () => { session = await startComparing(); });
 after(() => session?.stop());
 
 describe('desktop and browser play the same game', { concurrency: 3 }, () => {
   for (const { script, args } of runs) {
     test(`${script} ${args.join(' ')}`, async () => {
-      await assertSameGame(session, binary, args, await readScenario(script));
+      await assertSameGame(session, session.binary, args, await readScenario(script));
     });
   }
 });

@@ -42,6 +42,14 @@ export function startServer() {
   return serve({ '/': site(), '/tests/': path.join(sourceDir(), 'tests') });
 }
 
+/** start(), for tests that compare the page with the desktop: the session also carries `binary`, the
+    desktop's zantic. */
+export async function startComparing() {
+  const binary = await desktopBinary();
+  const session = await start();
+  return { ...session, binary, stop: () => session.stop() };
+}
+
 /** Starts the static server and a browser on a fresh profile; stop() ends both. */
 export async function start() {
   const server = await startServer();
